@@ -1,0 +1,2 @@
+// Zorvane: start-up.
+int main() { return 0; }
