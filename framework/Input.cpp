@@ -39,3 +39,18 @@ void SetMouseDownSource(std::function<bool()> source) { MouseDownSource() = std:
 namespace framework_internal {
 void SetCurrentPressContextual(bool contextual) { currentPressContextual = contextual; }
 }
+
+namespace {
+std::function<PointerPosition()>& PointerSource() {
+  static std::function<PointerPosition()> source;
+  return source;
+}
+}  // namespace
+
+void SetPointerPositionSource(std::function<PointerPosition()> source) {
+  PointerSource() = std::move(source);
+}
+
+namespace framework_internal {
+const std::function<PointerPosition()>& PointerPositionSource() { return PointerSource(); }
+}
