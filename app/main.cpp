@@ -1,7 +1,7 @@
 // Zorvane: start-up. Until the application shell stands, a plain window shows the board.
 #include "board/GameField.h"
 #include "framework/Application.h"
-#include "framework/EventLoop.h"
+#include "framework/Framework.h"
 #include "framework/Window.h"
 
 namespace {
@@ -20,10 +20,10 @@ class BoardWindow : public Window {
 }  // namespace
 
 int main(int argc, char** argv) {
-  EventLoop loop(argc, argv);
+  Framework framework(argc, argv);
   Application app;
   app.Register();
+  app.AutoQuit = true;
   BoardWindow window;
-  window.Show();
-  return loop.Run();
+  return app.Run();
 }

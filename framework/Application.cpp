@@ -1,7 +1,11 @@
 #include "framework/Application.h"
 
+#include <QApplication>
+
+#include "framework/Dispatch.h"
 #include "framework/ResourceFork.h"
 #include "framework/Resources.h"
+#include "framework/Window.h"
 
 namespace {
 Application* current = nullptr;
@@ -17,6 +21,24 @@ Application::~Application() {
 Application* Application::Current() { return current; }
 
 void Application::Register() { current = this; }
+
+int Application::Run() {
+  QApplication::setQuitOnLastWindowClosed(false);
+  QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp, [this] {
+    if (AutoQuit && Window::OpenWindows().empty()) Quit();
+  });
+  framework_internal::Dispatch([&] { Event_Open(); });
+  for (Window* window : Window::UnopenedWindows()) window->Show();
+  if (quitting_) return 0;
+  return QApplication::exec();
+}
+
+void Application::Quit() {
+  if (quitting_) return;
+  quitting_ = true;
+  framework_internal::Dispatch([&] { Event_Close(); });
+  QCoreApplication::exit(0);
+}
 
 std::shared_ptr<class ResourceFork> Application::ResourceFork() {
   if (!resourceFork_) {

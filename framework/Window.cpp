@@ -58,17 +58,24 @@ std::vector<Window*>& Windows() {
   static std::vector<Window*> windows;
   return windows;
 }
+std::vector<Window*>& Unopened() {
+  static std::vector<Window*> windows;
+  return windows;
+}
+void Forget(std::vector<Window*>& windows, Window* window) {
+  windows.erase(std::remove(windows.begin(), windows.end(), window), windows.end());
+}
 }  // namespace
 
 Window::Window() : shell_(std::make_unique<Shell>(*this)) {
   content_ = new Content(*this);
   shell_->setCentralWidget(content_);
-  shell_->setAttribute(Qt::WA_DeleteOnClose, false);
+  Unopened().push_back(this);
 }
 
 Window::~Window() {
-  auto& windows = Windows();
-  windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+  Forget(Windows(), this);
+  Forget(Unopened(), this);
   controls_.clear();
 }
 
@@ -94,6 +101,7 @@ void Window::SetBackColor(Color color) {
 
 void Window::Build() {
   built_ = true;
+  Forget(Unopened(), this);
   framework_internal::Dispatch([&] {
     Layout();
     CreateControls();
@@ -111,9 +119,8 @@ void Window::Show() {
   shell_->show();
   shell_->raise();
   shell_->activateWindow();
-  auto& windows = Windows();
-  windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
-  windows.insert(windows.begin(), this);
+  Forget(Windows(), this);
+  Windows().insert(Windows().begin(), this);
 }
 
 bool Window::CloseRequested() {
@@ -122,8 +129,7 @@ bool Window::CloseRequested() {
   framework_internal::Dispatch([&] { refused = Event_CancelClose(); });
   if (refused) return false;
   open_ = false;
-  auto& windows = Windows();
-  windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+  Forget(Windows(), this);
   framework_internal::Dispatch([&] { Event_Close(); });
   return true;
 }
@@ -151,6 +157,7 @@ Control* Window::FindControl(const std::string& name) const {
 }
 
 std::vector<Window*> Window::OpenWindows() { return Windows(); }
+std::vector<Window*> Window::UnopenedWindows() { return Unopened(); }
 
 QWidget* Window::ContentWidget() const { return content_; }
 QWidget* Window::TopWidget() const { return shell_.get(); }

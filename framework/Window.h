@@ -46,6 +46,8 @@ class Window {
 
   // The windows that are open, front-most first.
   static std::vector<Window*> OpenWindows();
+  // The windows made but never shown yet, in the order made (the application opens them at start).
+  static std::vector<Window*> UnopenedWindows();
 
   // Framework use.
   QWidget* ContentWidget() const;
