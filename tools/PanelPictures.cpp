@@ -128,8 +128,14 @@ QImage ButtonMask() {
   QPainter p(&canvas);
   p.fillPath(ButtonShape(), Qt::black);
   p.end();
-  return canvas.convertToFormat(QImage::Format_Mono, {qRgb(0, 0, 0), qRgb(255, 255, 255)},
-                                Qt::ThresholdDither);
+  // Filled first so that the unused bits at the end of each row are set too (deterministic bytes).
+  QImage mask(kButtonSize, QImage::Format_Mono);
+  mask.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+  mask.fill(1);
+  for (int y = 0; y < mask.height(); ++y)
+    for (int x = 0; x < mask.width(); ++x)
+      if (qRed(canvas.pixel(x, y)) < 128) mask.setPixel(x, y, 0);
+  return mask;
 }
 
 // Seven segments on a 10 x 11 glyph: a top, b upper right, c lower right, d bottom,
