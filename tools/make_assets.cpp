@@ -41,7 +41,9 @@ void SavePng(const QImage& image, const QDir& folder, const QString& name) {
 QFont JapaneseFont(int pixelSize) {
   QFont font(QStringLiteral("IPAGothic"));
   font.setPixelSize(pixelSize);
-  font.setStyleStrategy(QFont::PreferAntialias);
+  // Grey-level antialiasing and full hinting, whatever the desktop's font settings say.
+  font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
+  font.setHintingPreference(QFont::PreferFullHinting);
   if (QFontInfo(font).family() != QStringLiteral("IPAGothic"))
     Fail("the IPAGothic font is missing (install fonts-ipafont-gothic)");
   return font;
