@@ -1,6 +1,5 @@
 // Board pictures: the two cell sheets (8 turns x 9 colours of 64 x 64 semicircle tiles), the
 // two board pictures that hint each cell's colour, and the completion picture.
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QtEndian>
+#include <utility>
 #include <vector>
 
 #include "AssetKit.h"
