@@ -97,11 +97,12 @@ class PrivatePulseServer {
 
   QString Address() const { return "unix:" + Socket(); }
 
-  // A client configuration that never starts a server of its own.
+  // A client configuration that never starts a server of its own and keeps its cookie here,
+  // not in the user's home.
   QString ClientConfig() {
     const QString path = dir_.filePath("client.conf");
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) file.write("autospawn = no\n");
+    if (file.open(QIODevice::WriteOnly)) file.write("autospawn = no\ncookie-file = " + dir_.filePath("cookie").toUtf8() + "\n");
     return path;
   }
 
@@ -162,7 +163,8 @@ double Level(const std::vector<int16_t>& samples, size_t from, size_t to) {
   return peaks[peaks.size() / 2];
 }
 
-// Points the Qt backend's PulseAudio client at the private server for the life of the object.
+// Points the PulseAudio clients of this process (the Qt backend) and of its children (the
+// recorder) at the private server for the life of the object.
 class ClientEnvironment {
  public:
   ClientEnvironment(const QString& server, const QString& config) {
