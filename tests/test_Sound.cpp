@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <fstream>
+
+#include "SoundTestSupport.h"
+#include "framework/Sound.h"
+
+namespace {
+
+class SoundOpen : public ::testing::Test {
+ protected:
+  std::filesystem::path PathOf(const std::string& name) const { return dir_.filePath(QString::fromStdString(name)).toStdString(); }
+
+  std::filesystem::path WriteBytes(const std::string& name, const std::string& bytes) const {
+    std::ofstream(PathOf(name), std::ios::binary) << bytes;
+    return PathOf(name);
+  }
+
+  std::filesystem::path WriteGoodWav(const std::string& name) const {
+    WriteWav(PathOf(name), Tone(440, 0.01, 0.5));
+    return PathOf(name);
+  }
+
+  // The bytes of a good WAV with its header bytes from `offset` replaced by `patch`.
+  std::string PatchedWav(size_t offset, const std::string& patch) const {
+    std::ifstream in(WriteGoodWav("source.wav"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return bytes.replace(offset, patch.size(), patch);
+  }
+
+  QTemporaryDir dir_;
+  ScopedRecordingSoundBackend backend_;
+};
+
+TEST_F(SoundOpen, GivesNoSoundForAFileThatIsNotAReadableWav) {
+  const std::string good = PatchedWav(0, "");
+  struct Case { const char* what; std::filesystem::path path; };
+  const Case cases[] = {
+      {"missing file", PathOf("missing.wav")},
+      {"folder", dir_.path().toStdString()},
+      {"empty file", WriteBytes("empty.wav", "")},
+      {"text", WriteBytes("text.wav", "this is not a sound at all, only words")},
+      {"RIFF but not WAVE", WriteBytes("avi.wav", PatchedWav(8, "AVI "))},
+      {"header cut short", WriteBytes("short.wav", good.substr(0, 30))},
+      {"no data chunk", WriteBytes("nodata.wav", good.substr(0, 36))},
+      {"data before format", WriteBytes("order.wav", PatchedWav(12, "data"))},
+      {"compressed format", WriteBytes("adpcm.wav", PatchedWav(20, std::string("\x02\x00", 2)))},
+      {"no channels", WriteBytes("mono0.wav", PatchedWav(22, std::string("\x00\x00", 2)))},
+      {"odd sample width", WriteBytes("bits.wav", PatchedWav(34, std::string("\x0c\x00", 2)))},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Sound::Open(FolderItem(c.path)), nullptr) << c.what;
+  EXPECT_TRUE(backend_->Loaded().empty()) << "a bad file must never reach the backend";
+}
+
+TEST_F(SoundOpen, LoadsAGoodWavThroughTheBackend) {
+  const std::filesystem::path path = WriteGoodWav("good.wav");
+  // Chunks the backend skips (here a list chunk of odd length, padded) may sit before the format.
+  std::string withList = PatchedWav(0, "");
+  withList.insert(12, std::string("LIST\x03\x00\x00\x00xyz\x00", 12));
+  const std::filesystem::path listed = WriteBytes("listed.wav", withList);
+
+  EXPECT_NE(Sound::Open(FolderItem(path)), nullptr);
+  EXPECT_NE(Sound::Open(FolderItem(listed)), nullptr);
+  EXPECT_EQ(backend_->Loaded(), (std::vector<std::filesystem::path>{path, listed}));
+}
+
+TEST_F(SoundOpen, PlaysAtItsOwnVolumeMappedLinearly) {
+  std::shared_ptr<Sound> sound = Sound::Open(FolderItem(WriteGoodWav("tone.wav")));
+  ASSERT_NE(sound, nullptr);
+  EXPECT_EQ(sound->Volume, 100);
+  struct Case { int32_t volume; double linear; };
+  const Case cases[] = {{100, 1.0}, {50, 0.5}, {6, 0.06}, {0, 0.0}, {150, 1.0}, {-20, 0.0}};
+  for (const Case& c : cases) {
+    sound->Volume = c.volume;
+    sound->Play();
+    ASSERT_FALSE(backend_->Plays().empty());
+    EXPECT_DOUBLE_EQ(backend_->Plays().back().volume, c.linear) << "Volume " << c.volume;
+    EXPECT_EQ(sound->Volume, c.volume) << "the sound keeps the volume it was given";
+  }
+}
+
+TEST_F(SoundOpen, StopEndsPlaying) {
+  std::shared_ptr<Sound> sound = Sound::Open(FolderItem(WriteGoodWav("tone.wav")));
+  ASSERT_NE(sound, nullptr);
+  EXPECT_FALSE(sound->IsPlaying());
+  sound->Play();
+  EXPECT_TRUE(sound->IsPlaying());
+  sound->Stop();
+  EXPECT_FALSE(sound->IsPlaying());
+}
+
+}  // namespace

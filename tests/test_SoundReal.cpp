@@ -1,0 +1,228 @@
+// Plays a real WAV through the Qt Multimedia backend into a private PulseAudio server whose
+// only sink is a null sink, records that sink's monitor, and compares the loudness of what
+// came out. The server runs from a temporary folder with its own socket, so the user's own
+// sound server is never touched; the test is skipped when no server can be started.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <chrono>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "SoundTestSupport.h"
+#include "components/SoundPlayer.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int Rate = 44100;
+constexpr const char* SinkName = "zorvane_test";
+// A sample above this (of 32767) is sound; the null sink's silence is exactly 0.
+constexpr int LoudLevel = 200;
+
+// Turns the event loop until `done` holds or the time is up; true when it holds. The loop
+// wakes for every event (recorded audio arrives many times a second) and at the deadline.
+bool RunEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  const QDeadlineTimer deadline(timeout);
+  QTimer wake;
+  wake.setSingleShot(true);
+  wake.start(timeout);
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  return true;
+}
+
+void StopProcess(QProcess& process) {
+  if (process.state() == QProcess::NotRunning) return;
+  process.terminate();
+  if (!process.waitForFinished(5000)) {
+    process.kill();
+    process.waitForFinished(5000);
+  }
+}
+
+// A PulseAudio server of our own with one null sink, reachable only through its own socket.
+class PrivatePulseServer {
+ public:
+  ~PrivatePulseServer() { StopProcess(server_); }
+
+  // Starts the server and waits until it accepts clients; on failure `why` says what went wrong.
+  bool Start(std::string& why) {
+    const QString program = QStandardPaths::findExecutable("pulseaudio");
+    if (program.isEmpty()) return (why = "pulseaudio is not installed"), false;
+    if (!dir_.isValid() || !QDir(dir_.path()).mkpath("runtime") ||
+        !QFile::setPermissions(Runtime(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+      return (why = "cannot make a runtime folder"), false;
+
+    // Everything the server keeps goes into the temporary folder; without a session bus or a
+    // display it cannot announce itself to the user's desktop either.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", dir_.path());
+    env.insert("XDG_RUNTIME_DIR", Runtime());
+    env.insert("XDG_CONFIG_HOME", dir_.filePath("config"));
+    env.insert("XDG_STATE_HOME", dir_.filePath("state"));
+    env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + dir_.filePath("no-bus"));
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "PULSE_SERVER", "PULSE_CLIENTCONFIG"}) env.remove(name);
+    server_.setProcessEnvironment(env);
+    server_.setProcessChannelMode(QProcess::SeparateChannels);
+    // -n: no default configuration script; every module is named here. --system=false keeps
+    // it a per-user server even when the tests run as root (it only warns then).
+    server_.start(program, {"-n", "--daemonize=no", "--system=false", "--use-pid-file=no",
+                            "--exit-idle-time=-1", "--disallow-exit", "--disable-shm=yes",
+                            "--realtime=no", "--high-priority=no", "--log-target=stderr", "--log-level=info",
+                            QString("--load=module-null-sink sink_name=%1 rate=%2").arg(SinkName).arg(Rate),
+                            "--load=module-native-protocol-unix auth-anonymous=1 socket=" + Socket()});
+    QByteArray log;
+    const bool ready = RunEventsUntil(
+        [&] {
+          log += server_.readAllStandardError();
+          return log.contains("Daemon startup complete") || server_.state() == QProcess::NotRunning;
+        },
+        15s);
+    if (ready && server_.state() == QProcess::Running) return true;
+    why = "pulseaudio did not start: " + log.right(600).toStdString();
+    return false;
+  }
+
+  QString Address() const { return "unix:" + Socket(); }
+
+  // A client configuration that never starts a server of its own and keeps its cookie here,
+  // not in the user's home.
+  QString ClientConfig() {
+    const QString path = dir_.filePath("client.conf");
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write("autospawn = no\ncookie-file = " + dir_.filePath("cookie").toUtf8() + "\n");
+    return path;
+  }
+
+ private:
+  QString Runtime() const { return dir_.filePath("runtime"); }
+  QString Socket() const { return dir_.filePath("runtime/native"); }
+
+  QTemporaryDir dir_;
+  QProcess server_;
+};
+
+// Records the null sink's monitor as mono 16-bit samples, as they arrive.
+class MonitorRecorder {
+ public:
+  ~MonitorRecorder() { StopProcess(recorder_); }
+
+  bool Start(const QString& server, std::string& why) {
+    const QString program = QStandardPaths::findExecutable("parec");
+    if (program.isEmpty()) return (why = "parec is not installed"), false;
+    QObject::connect(&recorder_, &QProcess::readyReadStandardOutput, [this] { Collect(); });
+    recorder_.start(program, {"--server=" + server, QString("--device=%1.monitor").arg(SinkName), "--raw",
+                              "--format=s16le", "--channels=1", QString("--rate=%1").arg(Rate), "--latency-msec=20"});
+    // The monitor streams silence all the time, so audio arriving means the recording runs.
+    if (RunEventsUntil([this] { return samples_.size() >= Rate / 10 || recorder_.state() == QProcess::NotRunning; }, 15s) &&
+        samples_.size() >= Rate / 10)
+      return true;
+    why = "parec recorded nothing: " + recorder_.readAllStandardError().toStdString();
+    return false;
+  }
+
+  const std::vector<int16_t>& Samples() const { return samples_; }
+
+ private:
+  void Collect() {
+    pending_ += recorder_.readAllStandardOutput();
+    const qsizetype whole = pending_.size() / 2 * 2;
+    for (qsizetype i = 0; i < whole; i += 2)
+      samples_.push_back(static_cast<int16_t>(static_cast<uint8_t>(pending_[i]) | static_cast<uint8_t>(pending_[i + 1]) << 8));
+    pending_.remove(0, whole);
+  }
+
+  QProcess recorder_;
+  QByteArray pending_;
+  std::vector<int16_t> samples_;
+};
+
+// The level of what sounded: the median peak of the 10 ms blocks that hold sound (0 when none
+// does). The median keeps fades at the ends and a gap from a late buffer out of the measure.
+double Level(const std::vector<int16_t>& samples, size_t from, size_t to) {
+  std::vector<int> peaks;
+  for (size_t block = from; block + Rate / 100 <= to; block += Rate / 100) {
+    int peak = 0;
+    for (size_t i = block; i < block + Rate / 100; ++i) peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+    if (peak > LoudLevel) peaks.push_back(peak);
+  }
+  if (peaks.empty()) return 0;
+  std::nth_element(peaks.begin(), peaks.begin() + peaks.size() / 2, peaks.end());
+  return peaks[peaks.size() / 2];
+}
+
+// Points the PulseAudio clients of this process (the Qt backend) and of its children (the
+// recorder) at the private server for the life of the object.
+class ClientEnvironment {
+ public:
+  ClientEnvironment(const QString& server, const QString& config) {
+    qputenv("PULSE_SERVER", server.toUtf8());
+    qputenv("PULSE_CLIENTCONFIG", config.toUtf8());
+  }
+  ~ClientEnvironment() {
+    qunsetenv("PULSE_SERVER");
+    qunsetenv("PULSE_CLIENTCONFIG");
+  }
+};
+
+TEST(SoundReal, VolumeStepsAreHeardAtTheirLoudnessAndMuteIsSilent) {
+  PrivatePulseServer server;
+  std::string why;
+  if (!server.Start(why)) GTEST_SKIP() << "no private PulseAudio server for real sound: " << why;
+  // The Qt backend reads these when it first connects, which is at the first sound below.
+  ClientEnvironment client(server.Address(), server.ClientConfig());
+  MonitorRecorder recorder;
+  if (!recorder.Start(server.Address(), why)) GTEST_SKIP() << "cannot record the private server: " << why;
+
+  QTemporaryDir dir;
+  const std::filesystem::path file = dir.filePath("tone.wav").toStdString();
+  constexpr double ToneSeconds = 0.4, ToneAmplitude = 0.5;
+  WriteWav(file, Tone(440, ToneSeconds, ToneAmplitude, Rate), Rate);
+  std::shared_ptr<Sound> tone = Sound::Open(FolderItem(file));
+  ASSERT_NE(tone, nullptr);
+
+  const std::vector<int16_t>& samples = recorder.Samples();
+  SoundPlayer player;
+  // Plays the tone at a volume step and returns the level recorded for it: it waits until
+  // the tone has sounded and 0.3 s of silence followed it, or, when nothing is heard, 1.5 s.
+  auto playAt = [&](int32_t step) {
+    const size_t mark = samples.size();
+    player.SetVolume(step);
+    player.Play(tone);
+    const bool settled = RunEventsUntil(
+        [&] {
+          if (tone->IsPlaying()) return false;
+          size_t last = mark;
+          bool heard = false;
+          for (size_t i = mark; i < samples.size(); ++i) {
+            if (std::abs(samples[i]) > LoudLevel) last = i, heard = true;
+          }
+          return heard ? samples.size() - last > Rate * 3 / 10 : samples.size() - mark > Rate * 3 / 2;
+        },
+        20s);
+    EXPECT_TRUE(settled) << "step " << step << " did not finish sounding";
+    return Level(samples, mark, samples.size());
+  };
+
+  const double full = playAt(0), half = playAt(2), muted = playAt(9);
+  EXPECT_NEAR(full, 32767 * ToneAmplitude, 32767 * ToneAmplitude * 0.1) << "step 0 should sound at the tone's own level";
+  EXPECT_NEAR(half / full, 0.5, 0.08) << "step 2 (volume 50) should be half as loud: " << half << " against " << full;
+  EXPECT_EQ(muted, 0) << "mute should be silent, yet a level of " << muted << " was heard";
+
+  tone.reset();
+  QCoreApplication::processEvents();
+}
+
+}  // namespace
