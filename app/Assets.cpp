@@ -5,8 +5,24 @@
 #include "framework/Picture.h"
 #include "framework/ResourceFork.h"
 #include "framework/Resources.h"
+#include "framework/Sound.h"
 
 namespace {
+struct SoundCache {
+  std::shared_ptr<Sound> permaSound;
+  bool loaded = false;
+};
+
+std::shared_ptr<Sound> LoadSound(SoundCache& cache, const char* file) {
+  if (!cache.loaded) {
+    cache.loaded = true;
+    if (auto folder = GetApplicationBundleResources()) cache.permaSound = Sound::Open(*folder->Child(file));
+  }
+  return cache.permaSound;
+}
+
+SoundCache soundVolSnd, silenceSnd, moveSnd1, moveSnd2, completeSnd;
+
 std::shared_ptr<Picture> LoadPicture(std::shared_ptr<Picture>& pic, const char* file,
                                      bool transparent = false) {
   if (!pic) {
@@ -111,5 +127,19 @@ std::shared_ptr<Picture> DigitPict() {
   return LoadPicture(pic, "DigitPict.png");
 }
 
+std::shared_ptr<Sound> SoundVolSnd() { return LoadSound(soundVolSnd, "SoundVolSnd.wav"); }
+std::shared_ptr<Sound> SilenceSnd() { return LoadSound(silenceSnd, "SilenceSnd.wav"); }
+std::shared_ptr<Sound> MoveSnd1() { return LoadSound(moveSnd1, "MoveSnd1.wav"); }
+std::shared_ptr<Sound> MoveSnd2() { return LoadSound(moveSnd2, "MoveSnd2.wav"); }
+std::shared_ptr<Sound> CompleteSnd() { return LoadSound(completeSnd, "CompleteSnd.wav"); }
+
 std::shared_ptr<MouseCursor> PointCursor() { return LoadCursor(pointCursor, 168); }
 std::shared_ptr<MouseCursor> ButtonCursor() { return LoadCursor(buttonCursor, 169); }
+
+void ReleaseAssetCaches() {
+  for (SoundCache* cache : {&soundVolSnd, &silenceSnd, &moveSnd1, &moveSnd2, &completeSnd}) {
+    cache->permaSound = nullptr;
+  }
+  pointCursor = nullptr;
+  buttonCursor = nullptr;
+}

@@ -1,11 +1,19 @@
 #pragma once
-// The game's pictures and cursors, one accessor per asset. The first call loads the asset from
-// the resources folder (cursors from the application's resource file); later calls return the
-// same shared object. A picture or cursor that failed to load is tried again at the next call.
+// The game's pictures, sounds and cursors, one accessor per asset. The first call loads the
+// asset from the resources folder (cursors from the application's resource file); later calls
+// return the same shared object. A picture or cursor that failed to load is tried again at the
+// next call; a sound is tried once per run.
 #include <memory>
 
 class MouseCursor;
 class Picture;
+class Sound;
+
+std::shared_ptr<Sound> SoundVolSnd();
+std::shared_ptr<Sound> SilenceSnd();
+std::shared_ptr<Sound> MoveSnd1();
+std::shared_ptr<Sound> MoveSnd2();
+std::shared_ptr<Sound> CompleteSnd();
 
 std::shared_ptr<Picture> IconPict();
 std::shared_ptr<Picture> QuorbelPict();
@@ -31,3 +39,8 @@ std::shared_ptr<Picture> DigitPict();
 
 std::shared_ptr<MouseCursor> PointCursor();   // the board's cursor, resource 168
 std::shared_ptr<MouseCursor> ButtonCursor();  // the picture buttons' cursor, resource 169
+
+// Shut-down: empties the sound and cursor caches, in this order: SoundVolSnd, SilenceSnd,
+// MoveSnd1, MoveSnd2, CompleteSnd, PointCursor, ButtonCursor. Sounds are not loaded again
+// afterwards; the pictures live until the process ends.
+void ReleaseAssetCaches();

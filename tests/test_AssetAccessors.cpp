@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "SoundTestSupport.h"
 #include "TempFolder.h"
 #include "app/Assets.h"
 #include "framework/Application.h"
@@ -106,4 +107,22 @@ TEST(ResourceFork, DamagedFilesYieldNothingOrWhatCameBefore) {
     }
   }
   EXPECT_EQ(ResourceFork::Open(FolderItem(folder.Path() / "missing")), nullptr);
+}
+
+TEST_F(AssetAccessors, SoundIsTriedOnceAndReleasedAtShutDown) {
+  ScopedRecordingSoundBackend backend;
+  EXPECT_EQ(MoveSnd1(), nullptr);
+  WriteWav(folder.Path() / "MoveSnd1.wav", Tone(440, 0.05, 0.5));
+  WriteWav(folder.Path() / "MoveSnd2.wav", Tone(440, 0.05, 0.5));
+  EXPECT_EQ(MoveSnd1(), nullptr) << "a sound missing at its first call stays missing";
+
+  std::shared_ptr<Sound> second = MoveSnd2();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(MoveSnd2(), second);
+
+  WriteResourceFile(folder.Path() / "Zorvane.rsrc", 168);
+  ASSERT_NE(PointCursor(), nullptr);
+  ReleaseAssetCaches();
+  EXPECT_EQ(MoveSnd2(), nullptr) << "released sounds are not loaded again";
+  EXPECT_NE(PointCursor(), nullptr) << "a released cursor loads again when asked";
 }
