@@ -143,7 +143,6 @@ TEST_F(ShadowFilerTest, AllCountersTakenHandsTheBaseFileToTheOwner) {
   ShadowFiler last(base);
   EXPECT_EQ(last.RefStatus(), ShadowFiler::StatusReady);
   EXPECT_EQ(last.RefShadowFile()->Name(), "p900001");
-  if (!scratch.Mounted()) fs::remove_all(parent / ".zorvane-tmp");
 }
 
 TEST_F(ShadowFilerTest, FolderAsBaseHoldsNoFiles) {
