@@ -91,21 +91,17 @@ TEST_F(ShadowFilerTest, ExistingBaseIsExchangedAndKeepsItsNameAndFolder) {
 }
 
 TEST_F(ShadowFilerTest, ShadowNameIsTheShortenedBaseNameAndTheFirstFreeCounter) {
-  const std::string set = "設";  // three UTF-8 bytes
+  std::string nine;  // nine characters of three UTF-8 bytes each
+  for (int i = 0; i < 9; ++i) nine += "設";
   struct Case { std::string base; std::string leftover; std::string shadow; };
   const Case cases[] = {
       {kBaseName, "", kBaseName + "000001"},
       {kBaseName, kBaseName + "000001", kBaseName + "000002"},
       {std::string(30, 'a'), "", std::string(25, 'a') + "000001"},
-      {std::string(9 * 3, '\0'), "", ""},  // filled below: nine three-byte characters keep eight
-      {std::string(24, 'b') + set, "", std::string(24, 'b') + "000001"},  // whole characters only
+      {nine, "", nine.substr(0, 8 * 3) + "000001"},
+      {std::string(24, 'b') + "設", "", std::string(24, 'b') + "000001"},  // whole characters only
   };
-  for (Case c : cases) {
-    if (c.base[0] == '\0') {
-      c.base.clear();
-      for (int i = 0; i < 9; ++i) c.base += set;
-      c.shadow = c.base.substr(0, 8 * 3) + "000001";
-    }
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.base + " / " + c.leftover);
     ShadowFiler first(Base(c.base));  // makes the temporary folder
     if (!c.leftover.empty()) WriteBytes(Temporary() / c.leftover, "left over");
