@@ -1,5 +1,7 @@
 #pragma once
-// A file or folder on disk, named by its path (which need not exist).
+// A file or folder on disk, named by its path (which need not exist). Symbolic links are
+// never followed when an item is changed, typed or tested for existence.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,6 +19,31 @@ class FolderItem {
   std::string Name() const;
   const std::filesystem::path& NativePath() const { return path_; }
 
+  // Removes a file, a link or an empty folder; True when nothing is left at the path.
+  bool Delete() const;
+  // Renames this item to the place and name of destination on the same volume, replacing a
+  // file there in one step, and flushes the destination's folder. False when it could not.
+  bool MoveFileTo(const FolderItem& destination) const;
+  // Swaps this item and other (two items of one volume) in one step, so each name then holds
+  // the other's content, and flushes both folders. False where the file system cannot.
+  bool ExchangeWith(const FolderItem& other) const;
+
+  // The nearest equivalents of the Mac volume reference number and directory ID: the device of
+  // the item's file system cut to 16 bits, and the inode number of the folder that holds it.
+  int32_t MacVRefNum() const;
+  int32_t MacDirID() const;
+
+  // Mac four-character file type and creator code, kept in an extended attribute; "" when the
+  // item carries none.
+  std::string MacType() const;
+  std::string MacCreator() const;
+  // Codes longer than four bytes are cut, shorter ones padded with blanks. False when not kept.
+  bool SetMacTypeAndCreator(const std::string& type, const std::string& creator) const;
+  // False when the item's file system refuses extended attributes, so it can keep no codes.
+  bool KeepsMacCodes() const;
+
  private:
+  std::string MacCodes() const;
+
   std::filesystem::path path_;
 };
