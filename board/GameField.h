@@ -30,6 +30,10 @@ class GameField : public OffscreenCanvas {
   Event<void(GameField&)> CellCompleted;
 
   bool Event_MouseDown(int32_t x, int32_t y) override;
+  virtual void GameStep();
+  virtual void GameFlush();
+  virtual void GameReset();
+  virtual void GameRetry();
   virtual bool IsRetryAvail() const;
   virtual bool IsOperationAvail() const;
   virtual void KeyCommand(const std::string& key, bool control);
@@ -48,6 +52,11 @@ class GameField : public OffscreenCanvas {
   virtual void CellRestore();
   void PaintOffscreen() override;
   void Initialize() override;
+
+ private:
+  void RequestCommand(int32_t command);
+
+ protected:
 
   CellArray ItsCellArrey{};
   std::array<int32_t, 3> ItsTarget{-1, -1, -1};

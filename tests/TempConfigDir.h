@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "TempFolder.h"
+
 namespace fs = std::filesystem;
 
 inline std::string ReadBytes(const fs::path& path) {
@@ -21,25 +23,6 @@ inline std::string ReadBytes(const fs::path& path) {
 inline void WriteBytes(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
-
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "zorvane-test-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 // Sets XDG_CONFIG_HOME to folder for its lifetime, so the store never sees the user's own.
 class ConfigHome {

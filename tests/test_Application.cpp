@@ -1,0 +1,60 @@
+// The application's run order: Open first, then each window's controls in creation order, then
+// the window's Open, then the event loop; Close when it quits, before Run returns.
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "TestWindow.h"
+#include "framework/Application.h"
+#include "framework/Canvas.h"
+
+namespace {
+std::vector<std::string> events;
+
+class LoggingApp : public Application {
+ protected:
+  void Event_Open() override { events.push_back("app Open"); }
+  void Event_Close() override { events.push_back("app Close"); }
+};
+
+class LoggingWindow : public TestWindow {
+ public:
+  LoggingWindow()
+      : TestWindow([](TestWindow& w) {
+          for (const char* name : {"first", "second"}) {
+            auto* c = w.Add<Canvas>(name);
+            c->Open.Bind([name](Canvas&) { events.push_back(std::string(name) + " Open"); });
+          }
+        }) {}
+
+ protected:
+  void Event_Open() override { events.push_back("window Open"); }
+  void Event_Close() override { events.push_back("window Close"); }
+};
+}  // namespace
+
+TEST(Application, RunOrderAndQuitCommand) {
+  events.clear();
+  LoggingApp app;
+  app.Register();
+  LoggingWindow window;
+  QTimer::singleShot(0, [&] {
+    events.push_back("loop");
+    app.Quit();
+    app.Quit();  // a second quit does nothing more
+  });
+  EXPECT_EQ(app.Run(), 0);
+  EXPECT_EQ(events, (std::vector<std::string>{"app Open", "first Open", "second Open", "window Open", "loop",
+                                               "app Close"}));
+}
+
+TEST(Application, ClosingTheLastWindowQuitsWhenAutoQuitIsOn) {
+  events.clear();
+  LoggingApp app;
+  app.Register();
+  app.AutoQuit = true;
+  LoggingWindow window;
+  QTimer::singleShot(0, [&] { window.Close(); });
+  EXPECT_EQ(app.Run(), 0);
+  EXPECT_EQ(events.back(), "app Close");
+  EXPECT_EQ(events[events.size() - 2], "window Close");
+}
