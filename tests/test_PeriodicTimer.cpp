@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,7 @@ class PeriodicTimerTest : public ::testing::Test {
   }
   // One poll of the base timer at `ms` after the start; true when it raised an action.
   bool PollAt(double ms) {
-    now = kStart + ms * 1000;
+    now = kStart + std::round(ms * 1000);  // whole µs, so equal times compare equal
     const size_t before = loads.size();
     timer.Event_Action();
     return loads.size() > before;
@@ -239,7 +240,7 @@ class PeriodicTimerThreadTest : public PeriodicTimerTest {
   }
   // One turn of the event loop at `ms` after the start; true when it raised an action.
   bool TurnAt(double ms) {
-    now = kStart + ms * 1000;
+    now = kStart + std::round(ms * 1000);  // whole µs, so equal times compare equal
     const size_t before = loads.size();
     QCoreApplication::processEvents();
     return loads.size() > before;
