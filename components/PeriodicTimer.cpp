@@ -76,9 +76,8 @@ void PeriodicTimer::TimingTest() {
   const double now = Microseconds();
   // The products are taken in 64 bits: identical to 32-bit arithmetic for every interval
   // the design allows, and still sane beyond it.
-  const double intervalUs = static_cast<double>(int64_t{ItsInterval} * 1000);
   if (LastTime < now) {
-    const double due = LastTime + intervalUs;
+    const double due = LastTime + static_cast<double>(int64_t{ItsInterval} * 1000);
     if (!(due < now)) return;
     Fire();
     const double t2 = Microseconds();
@@ -127,7 +126,8 @@ void PeriodicTimer::Fire() {
 
 void PeriodicTimer::MeasureLoad(double now, double t2) {
   // Percent of the interval from the poll's reading to the end of the action, held within
-  // Int32 so that a clock that leaps forward mid-action cannot overflow it.
-  const double rate = std::floor(std::max((t2 - now) / 10 / ItsInterval, 0.0));
+  // Int32 so that a clock that leaps forward mid-action cannot overflow it (fmax also turns
+  // the 0/0 of a poll before any start into 0).
+  const double rate = std::floor(std::fmax((t2 - now) / 10 / ItsInterval, 0.0));
   ItsLoadRate = static_cast<int32_t>(std::min(rate, double{std::numeric_limits<int32_t>::max()}));
 }
