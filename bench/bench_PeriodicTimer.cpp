@@ -68,8 +68,10 @@ int main(int argc, char** argv) {
   timer.SetThreadMode(threadMode);
   timer.TimerStart(0);
   const double start = timer.Anchor();
-  QTimer::singleShot(seconds * 1000, &app, [&] {
+  double stop = start;
+  QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, &app, [&] {
     timer.TimerStop();
+    stop = Microseconds();
     app.quit();
   });
   app.exec();
@@ -84,7 +86,8 @@ int main(int argc, char** argv) {
 
   std::printf("mode: %s%s, period %d ms, interval %d ms, %d s\n", threadMode ? "thread" : "timer",
               lowLoad ? " (low load)" : "", kPeriodMs, kIntervalMs, seconds);
-  std::printf("actions: %zu (grid points passed: %d)\n", readings.size(), seconds * 1000 / kIntervalMs);
+  std::printf("actions: %zu (grid points passed: %d)\n", readings.size(),
+              static_cast<int>((stop - start) / (kIntervalMs * 1000)));
   std::printf("cumulative drift: %.3f ms after the last action\n", drift);
   std::printf("overload re-anchors: %d\n", overloads);
   std::printf("lateness (ms): min %.3f  p50 %.3f  p90 %.3f  p99 %.3f  max %.3f\n", Percentile(sorted, 0),
