@@ -1,11 +1,14 @@
 #include "framework/Thread.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <exception>
 #include <sys/mman.h>
 #include <ucontext.h>
 #include <unistd.h>
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <exception>
+
+#include "framework/Dispatch.h"
 
 namespace {
 // Event handlers run on this stack (a tick paints and plays sounds), so it is generous;
@@ -93,7 +96,8 @@ void Thread::Resume(const std::shared_ptr<Thread>& thread) {
 void Thread::ScheduleResume(std::shared_ptr<Thread> thread) {
   // A queued call runs at the event loop's next turn, after the events already waiting.
   QMetaObject::invokeMethod(
-      QCoreApplication::instance(), [thread = std::move(thread)] { Resume(thread); },
+      QCoreApplication::instance(),
+      [thread = std::move(thread)] { framework_internal::Dispatch([&] { Resume(thread); }); },
       Qt::QueuedConnection);
 }
 

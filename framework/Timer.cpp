@@ -3,11 +3,14 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "framework/Dispatch.h"
+
 struct Timer::Impl {
   explicit Impl(Timer& owner) {
     // Precise: the periodic tick measures its own lateness against a 100 ms grid.
     timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer, &QTimer::timeout, [&owner] { owner.Event_Action(); });
+    QObject::connect(&timer, &QTimer::timeout,
+                     [&owner] { framework_internal::Dispatch([&] { owner.Event_Action(); }); });
   }
   QTimer timer;
 };

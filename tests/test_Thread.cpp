@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/NilObjectException.h"
+#include "framework/Dispatch.h"
 #include "framework/Thread.h"
 
 namespace {
@@ -71,11 +72,15 @@ TEST(Thread, RunsOneAtATimeAndCanRunAgainAfterItEnds) {
   EXPECT_EQ(runs, 2);
 }
 
-TEST(Thread, AnErrorInTheThreadReachesTheEventLoopAndEndsTheThread) {
+TEST(Thread, AnErrorInTheThreadIsAnUnhandledErrorAndEndsTheThread) {
+  std::string unhandled;
+  SetUnhandledErrorHandler([&](const std::exception& error) { unhandled = error.what(); });
   auto thread = std::make_shared<Thread>();
   thread->RunEvent.Bind([](Thread&) { throw NilObjectException(); });
   thread->Run();
-  EXPECT_THROW(QCoreApplication::sendPostedEvents(), NilObjectException);
+  QCoreApplication::sendPostedEvents();
+  SetUnhandledErrorHandler(nullptr);
+  EXPECT_EQ(unhandled, "NilObjectException");
   EXPECT_FALSE(thread->IsRunning());
 }
 
