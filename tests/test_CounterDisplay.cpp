@@ -97,13 +97,13 @@ TEST(CounterDisplay, PlacesGlyphsByJustification) {
     std::string glyphs;
   };
   const Case cases[] = {
-      {40, "C", 0, 15, "0"},        {40, "C", 7, 15, "7"},
-      {40, "C", 42, 10, "42"},      {40, "C", 9999, 0, "9999"},
-      {40, "R", 7, 30, "7"},        {40, "L", 7, 0, "7"},
-      {40, "", 7, 0, "7"},          {41, "C", 7, 15, "7"},
+      {40, "C", 0, 15, "0"},         {40, "C", 7, 15, "7"},
+      {40, "C", 42, 10, "42"},       {40, "C", 9999, 0, "9999"},
+      {40, "R", 7, 30, "7"},         {40, "L", 7, 0, "7"},
+      {40, "", 7, 0, "7"},           {41, "C", 7, 15, "7"},
       {41, "C", -1234, -5, "-1234"}, {40, "R", -5, 20, "-5"},
-      {40, "R", -120, 0, "-120"},   {40, "R", 12345, -10, "12345"},
-      {40, "L", 12345, 0, "12345"}, {110, "L", INT32_MIN, 0, "-2147483648"},
+      {40, "R", -120, 0, "-120"},    {40, "R", 12345, -10, "12345"},
+      {40, "L", 12345, 0, "12345"},  {110, "L", INT32_MIN, 0, "-2147483648"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.justify + " " + std::to_string(c.value) + " on " + std::to_string(c.canvasWidth));
@@ -126,10 +126,10 @@ TEST(CounterDisplay, GlyphSizeFromStripAndVerticalCentring) {
     std::string nineColumn;
   };
   const Case cases[] = {
-      {121, 11, "-----------", "99999999999"},    // glyphs 11 high fill the canvas
-      {131, 11, "-----------", "99999999999"},    // still 11 high: the rows below are never drawn
-      {88, 11, ".--------..", ".99999999.."},     // 8 high: top 1, the odd pixel below
-      {99, 12, ".---------..", ".999999999.."},   // 9 high on 12: top Floor(1.5)
+      {121, 11, "-----------", "99999999999"},   // glyphs 11 high fill the canvas
+      {131, 11, "-----------", "99999999999"},   // still 11 high: the rows below are never drawn
+      {88, 11, ".--------..", ".99999999.."},    // 8 high: top 1, the odd pixel below
+      {99, 12, ".---------..", ".999999999.."},  // 9 high on 12: top Floor(1.5)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("strip " + std::to_string(c.stripHeight) + " canvas " + std::to_string(c.canvasHeight));
@@ -150,9 +150,19 @@ TEST(CounterDisplay, ClampsToTheRange) {
   const Case cases[] = {
       {"above", 0, 9999, [](CounterDisplay& c) { c.SetValue(12000); }, 9999},
       {"below", 0, 9999, [](CounterDisplay& c) { c.SetValue(-3); }, 0},
-      {"step past the top", 0, 9999, [](CounterDisplay& c) { c.SetValue(9999); c.Increase1(); }, 9999},
+      {"step past the top", 0, 9999,
+       [](CounterDisplay& c) {
+         c.SetValue(9999);
+         c.Increase1();
+       },
+       9999},
       {"step below the bottom", 0, 9999, [](CounterDisplay& c) { c.Decrease1(); }, 0},
-      {"by n", 0, 9999, [](CounterDisplay& c) { c.SetValue(9990); c.Increase(20); }, 9999},
+      {"by n", 0, 9999,
+       [](CounterDisplay& c) {
+         c.SetValue(9990);
+         c.Increase(20);
+       },
+       9999},
       {"inverted range, low value", 10, 5, [](CounterDisplay& c) { c.SetValue(1); }, 5},
       {"inverted range, high value", 10, 5, [](CounterDisplay& c) { c.SetValue(7); }, 5},
   };

@@ -149,10 +149,18 @@ class ButtonHost {
         pointer_ = {kLeft + step.x, kTop + step.y};
         QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
         break;
-      case Op::Enable: button->ButtonEnable(); break;
-      case Op::Disable: button->ButtonDisable(); break;
-      case Op::ForgetCursor: button->SetCursor(nullptr); break;
-      case Op::HoldButtonElsewhere: SetMouseDownSource([] { return true; }); break;
+      case Op::Enable:
+        button->ButtonEnable();
+        break;
+      case Op::Disable:
+        button->ButtonDisable();
+        break;
+      case Op::ForgetCursor:
+        button->SetCursor(nullptr);
+        break;
+      case Op::HoldButtonElsewhere:
+        SetMouseDownSource([] { return true; });
+        break;
     }
   }
   void Do(const std::vector<Step>& steps) {
@@ -299,39 +307,63 @@ TEST(PictureButton, CursorInstalledAndWithdrawnWithMouseInAndMouseOut) {
     bool installedAfter;
   };
   const Case cases[] = {
-      {"onto the live area, about it, onto a dead point", true,
+      {"onto the live area, about it, onto a dead point",
+       true,
        {{Op::Move, kLiveX, kLiveY}, {Op::Move, kLiveX + 3, kLiveY + 2}, {Op::Move, kDeadX, kDeadY}},
-       "In Out ", false},
-      {"leaving with no button held keeps the cursor; coming back raises no second In", true,
+       "In Out ",
+       false},
+      {"leaving with no button held keeps the cursor; coming back raises no second In",
+       true,
        {{Op::Move, kLiveX, kLiveY}, {Op::Move, -5, kLiveY}, {Op::Move, kLiveX, kLiveY}},
-       "In ", true},
-      {"leaving, then coming back onto a dead point", true,
+       "In ",
+       true},
+      {"leaving, then coming back onto a dead point",
+       true,
        {{Op::Move, kLiveX, kLiveY}, {Op::Move, -5, kLiveY}, {Op::Move, kDeadX, kDeadY}},
-       "In Out ", false},
-      {"moves while a button is held change nothing", true,
+       "In Out ",
+       false},
+      {"moves while a button is held change nothing",
+       true,
        {{Op::HoldButtonElsewhere}, {Op::Move, kLiveX, kLiveY}},
-       "", false},
-      {"dragging out of a tracked press withdraws it at once; the release brings it back", true,
-       {{Op::Move, kLiveX, kLiveY}, {Op::Press, kLiveX, kLiveY}, {Op::Drag, kOutX, kOutY},
-        {Op::Drag, kLiveX, kLiveY}, {Op::Release, kLiveX, kLiveY}},
-       "In Out Action In ", true},
-      {"released outside, the cursor comes back with the pointer", true,
-       {{Op::Move, kLiveX, kLiveY}, {Op::Press, kLiveX, kLiveY}, {Op::Drag, kOutX, kOutY},
-        {Op::Release, kOutX, kOutY}, {Op::Move, kLiveX + 1, kLiveY}},
-       "In Out In ", true},
-      {"a release on the live area updates the cursor", true,
+       "",
+       false},
+      {"dragging out of a tracked press withdraws it at once; the release brings it back",
+       true,
+       {{Op::Move, kLiveX, kLiveY},
+        {Op::Press, kLiveX, kLiveY},
+        {Op::Drag, kOutX, kOutY},
+        {Op::Drag, kLiveX, kLiveY},
+        {Op::Release, kLiveX, kLiveY}},
+       "In Out Action In ",
+       true},
+      {"released outside, the cursor comes back with the pointer",
+       true,
+       {{Op::Move, kLiveX, kLiveY},
+        {Op::Press, kLiveX, kLiveY},
+        {Op::Drag, kOutX, kOutY},
+        {Op::Release, kOutX, kOutY},
+        {Op::Move, kLiveX + 1, kLiveY}},
+       "In Out In ",
+       true},
+      {"a release on the live area updates the cursor",
+       true,
        {{Op::Press, kDeadX, kDeadY}, {Op::Drag, kLiveX, kLiveY}, {Op::Release, kLiveX, kLiveY}},
-       "In ", true},
-      {"disable withdraws, enable installs", true,
+       "In ",
+       true},
+      {"disable withdraws, enable installs",
+       true,
        {{Op::Move, kLiveX, kLiveY}, {Op::Disable}, {Op::Move, kLiveX + 1, kLiveY}, {Op::Enable}},
-       "In Out In ", true},
-      {"without a cursor the hover test fails", true,
-       {{Op::Move, kLiveX, kLiveY}, {Op::ForgetCursor}, {Op::Move, kLiveX + 1, kLiveY},
+       "In Out In ",
+       true},
+      {"without a cursor the hover test fails",
+       true,
+       {{Op::Move, kLiveX, kLiveY},
+        {Op::ForgetCursor},
+        {Op::Move, kLiveX + 1, kLiveY},
         {Op::Move, kLiveX + 2, kLiveY}},
-       "In Out ", false},
-      {"without a mask the pointer is not looked at", false,
-       {{Op::Disable}, {Op::Enable}},
-       "Out In ", true},
+       "In Out ",
+       false},
+      {"without a mask the pointer is not looked at", false, {{Op::Disable}, {Op::Enable}}, "Out In ", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
