@@ -30,13 +30,16 @@ class Canvas::Surface : public QWidget {
     QPainter painter(this);
     if (canvas_.Backdrop) painter.drawImage(0, 0, canvas_.Backdrop->ImageForDrawing());
     class Graphics g(painter, width(), height());
+    canvas_.painting_ = true;
     framework_internal::Dispatch([&] { canvas_.Event_Paint(g); });
+    canvas_.painting_ = false;
     if (canvas_.ownPicture_) painter.drawImage(0, 0, canvas_.ownPicture_->Image());
   }
 
   void mousePressEvent(QMouseEvent* event) override {
     if (canvas_.tracking_) return;  // a second button during a tracked press
     const QPoint at = event->position().toPoint();
+    canvas_.pointerInside_ = true;
     framework_internal::SetCurrentPressContextual(event->button() == Qt::RightButton);
     bool accepted = false;
     framework_internal::Dispatch([&] { accepted = canvas_.Event_MouseDown(at.x(), at.y()); });
@@ -47,6 +50,9 @@ class Canvas::Surface : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override {
     const QPoint at = event->position().toPoint();
     if (event->buttons() != Qt::NoButton) {
+      // The widget holds the mouse while a button is down, so Qt reports leaving only after the
+      // release; report it as the pointer crosses the edge instead.
+      PointerInside(rect().contains(at));
       if (canvas_.tracking_) framework_internal::Dispatch([&] { canvas_.Event_MouseDrag(at.x(), at.y()); });
     } else {
       framework_internal::Dispatch([&] { canvas_.Event_MouseMove(at.x(), at.y()); });
@@ -60,15 +66,21 @@ class Canvas::Surface : public QWidget {
     framework_internal::Dispatch([&] { canvas_.Event_MouseUp(at.x(), at.y()); });
   }
 
-  void enterEvent(QEnterEvent*) override {
-    framework_internal::Dispatch([&] { canvas_.Event_MouseEnter(); });
-  }
-
-  void leaveEvent(QEvent*) override {
-    framework_internal::Dispatch([&] { canvas_.Event_MouseExit(); });
-  }
+  void enterEvent(QEnterEvent*) override { PointerInside(true); }
+  void leaveEvent(QEvent*) override { PointerInside(false); }
 
  private:
+  // Raises MouseEnter or MouseExit when the pointer's side of the control's edge changes.
+  void PointerInside(bool inside) {
+    if (inside == canvas_.pointerInside_) return;
+    canvas_.pointerInside_ = inside;
+    if (inside) {
+      framework_internal::Dispatch([&] { canvas_.Event_MouseEnter(); });
+    } else {
+      framework_internal::Dispatch([&] { canvas_.Event_MouseExit(); });
+    }
+  }
+
   Canvas& canvas_;
 };
 
@@ -101,7 +113,7 @@ class Graphics* Canvas::Graphics() {
     ownPicture_ = Picture::Create(std::max(1, Width()), std::max(1, Height()), 32);
     if (!ownPicture_) throw NilObjectException();
   }
-  Refresh();
+  if (!painting_) Refresh();
   return ownPicture_->Graphics();
 }
 

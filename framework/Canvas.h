@@ -16,7 +16,8 @@ class Canvas : public Control {
   Canvas(class Window& window, std::string name);
   ~Canvas() override;
 
-  // Events for the owner; the mouse positions are in control coordinates.
+  // Events for the owner; the mouse positions are in control coordinates. While a button is
+  // held, MouseExit and MouseEnter follow the pointer leaving and re-entering the control.
   Event<void(Canvas&)> Open;
   Event<void(Canvas&, Graphics&)> Paint;
   Event<bool(Canvas&, int32_t, int32_t)> MouseDown;
@@ -35,10 +36,10 @@ class Canvas : public Control {
 
   // Asks for a repaint of the whole control. The background is never erased first: every
   // paint draws the whole control.
-  void Refresh(bool eraseBackground = false);
+  virtual void Refresh(bool eraseBackground = false);
 
-  // The canvas's own graphics context, for drawing outside a paint event; what is drawn there
-  // shows over the Paint event's drawing.
+  // The canvas's own graphics context; what is drawn there shows over the Paint event's drawing.
+  // Outside a paint event, asking for it also asks for a repaint.
   class Graphics* Graphics();
 
   // The pointer position in the window's coordinates.
@@ -66,5 +67,7 @@ class Canvas : public Control {
   std::shared_ptr<class MouseCursor> cursor_;
   std::shared_ptr<Picture> ownPicture_;
   bool repaintPending_ = false;
+  bool painting_ = false;
   bool tracking_ = false;
+  bool pointerInside_ = false;
 };

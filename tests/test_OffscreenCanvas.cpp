@@ -50,7 +50,7 @@ struct Opened {
 
 Opened OpenProbe(int size, const std::function<void(Probe&)>& created = nullptr) {
   Opened o;
-  o.window = std::make_unique<TestWindow>([&](TestWindow& w) {
+  o.window = std::make_unique<TestWindow>([&o, size, created](TestWindow& w) {
     o.probe = w.Add<Probe>("Probe");
     o.probe->SetBounds(0, 0, size, size);
     o.probe->Created.Bind([&o, created](OffscreenCanvas&) {
@@ -61,8 +61,6 @@ Opened OpenProbe(int size, const std::function<void(Probe&)>& created = nullptr)
   o.window->Show();
   return o;
 }
-
-QImage Screen(Probe& probe) { return probe.Widget()->grab().toImage(); }
 }  // namespace
 
 TEST(OffscreenCanvas, CreatedComesOnceAfterInitializeWithNoPictureYet) {
