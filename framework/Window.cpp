@@ -2,20 +2,28 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QWidget>
 #include <algorithm>
 
+#include "framework/Application.h"
 #include "framework/Canvas.h"
 #include "framework/Dispatch.h"
+#include "framework/MenuBarView.h"
+#include "framework/MenuItem.h"
 #include "framework/Picture.h"
 
-// The window's content area: paints the backdrop behind the controls.
+// The window's content area: paints the backdrop behind the controls and takes the presses
+// that no control takes.
 class Window::Content : public QWidget {
  public:
-  explicit Content(Window& window) : window_(window) { setAutoFillBackground(true); }
+  explicit Content(Window& window) : window_(window) {}
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -24,25 +32,43 @@ class Window::Content : public QWidget {
     painter.drawImage(0, 0, window_.backdrop_->ImageForDrawing());
   }
 
+  void mousePressEvent(QMouseEvent* event) override {
+    const QPoint at = event->position().toPoint();
+    framework_internal::Dispatch([&] { window_.Event_MouseDown(at.x(), at.y()); });
+  }
+
  private:
   Window& window_;
 };
 
-// The top-level widget: routes keys and closing to the window.
+// The top-level widget: routes keys, menu shortcuts, activation and closing to the window.
 class Window::Shell : public QMainWindow {
  public:
   explicit Shell(Window& window) : window_(window) {}
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
-    const std::string key = event->text().toStdString();
+    const auto modifiers = event->modifiers();
+    const int key = event->key();
+    if (modifiers.testFlag(Qt::ControlModifier) && !modifiers.testFlag(Qt::AltModifier) && key >= Qt::Key_A &&
+        key <= Qt::Key_Z) {
+      if (const auto bar = window_.ShownMenuBar()) {
+        if (framework_internal::RunMenuShortcut(*bar, static_cast<char>('A' + (key - Qt::Key_A)))) return;
+      }
+    }
+    const std::string text = event->text().toStdString();
     bool handled = false;
-    if (!key.empty()) framework_internal::Dispatch([&] { handled = window_.Event_KeyDown(key); });
+    if (!text.empty()) framework_internal::Dispatch([&] { handled = window_.Event_KeyDown(text); });
     if (!handled) QMainWindow::keyPressEvent(event);
   }
 
+  void changeEvent(QEvent* event) override {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) window_.BringToFront();
+    QMainWindow::changeEvent(event);
+  }
+
   void closeEvent(QCloseEvent* event) override {
-    if (window_.CloseRequested()) {
+    if (window_.CloseRequested(false)) {
       event->accept();
     } else {
       event->ignore();
@@ -93,10 +119,62 @@ void Window::SetBackdrop(std::shared_ptr<Picture> backdrop) {
   content_->update();
 }
 
+void Window::SetHasBackColor(bool has) { content_->setAutoFillBackground(has); }
+
 void Window::SetBackColor(Color color) {
   QPalette palette = content_->palette();
   palette.setColor(QPalette::Window, QColor(color.Red, color.Green, color.Blue));
   content_->setPalette(palette);
+}
+
+void Window::SetResizeable(bool resizeable) {
+  if (resizeable) {
+    content_->setMinimumSize(0, 0);
+    content_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  } else {
+    content_->setFixedSize(content_->size());
+  }
+}
+
+void Window::SetTitleBarButtons(bool close, bool minimize, bool maximize) {
+  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (close) flags |= Qt::WindowCloseButtonHint;
+  if (minimize) flags |= Qt::WindowMinimizeButtonHint;
+  if (maximize) flags |= Qt::WindowMaximizeButtonHint;
+  shell_->setWindowFlags(flags);
+}
+
+void Window::SetPlacement(int32_t placement) { placement_ = placement; }
+
+void Window::SetMenuBar(std::shared_ptr<class MenuBar> bar) { menuBar_ = std::move(bar); }
+
+void Window::SetMenuBarVisible(bool visible) { menuBarVisible_ = visible; }
+
+std::shared_ptr<class MenuBar> Window::ShownMenuBar() const {
+  if (!menuBarVisible_) return nullptr;
+  if (menuBar_) return menuBar_;
+  Application* app = Application::Current();
+  return app ? app->MenuBar() : nullptr;
+}
+
+void Window::BringToFront() {
+  if (!open_) return;
+  Forget(Windows(), this);
+  Windows().insert(Windows().begin(), this);
+}
+
+void Window::Place() {
+  Window* front = Windows().empty() || Windows().front() == this ? nullptr : Windows().front();
+  QRect area;
+  if (placement_ == 1 && front) {
+    area = front->shell_->frameGeometry();
+  } else if (placement_ == 1 || placement_ == 2) {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) area = screen->availableGeometry();
+  }
+  if (area.isValid()) {
+    const QSize size = shell_->sizeHint();
+    shell_->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+  }
 }
 
 void Window::Build() {
@@ -107,8 +185,10 @@ void Window::Build() {
     CreateControls();
     AddMenuHandlers();
   });
+  if (const auto bar = ShownMenuBar()) shell_->setMenuBar(framework_internal::MakeMenuBarView(bar));
   for (auto& control : controls_) control->OpenControl();
   open_ = true;
+  Place();
   Windows().insert(Windows().begin(), this);
   framework_internal::Dispatch([&] { Event_Open(); });
 }
@@ -119,18 +199,34 @@ void Window::Show() {
   shell_->show();
   shell_->raise();
   shell_->activateWindow();
-  Forget(Windows(), this);
-  Windows().insert(Windows().begin(), this);
+  BringToFront();
 }
 
-bool Window::CloseRequested() {
+void Window::ShowModal() {
+  shell_->setWindowModality(Qt::ApplicationModal);
+  Show();
+  if (!open_) return;
+  QEventLoop loop;
+  modalLoop_ = &loop;
+  loop.exec();
+  modalLoop_ = nullptr;
+}
+
+bool Window::CloseRequested(bool appQuitting) {
   if (!open_) return true;
   bool refused = false;
-  framework_internal::Dispatch([&] { refused = Event_CancelClose(); });
+  framework_internal::Dispatch([&] { refused = Event_CancelClose(appQuitting); });
   if (refused) return false;
   open_ = false;
   Forget(Windows(), this);
   framework_internal::Dispatch([&] { Event_Close(); });
+  if (modalLoop_) modalLoop_->quit();
+  return true;
+}
+
+bool Window::CloseForQuit() {
+  if (!CloseRequested(true)) return false;
+  shell_->hide();
   return true;
 }
 
@@ -138,7 +234,7 @@ void Window::Close() {
   if (shell_->isVisible()) {
     shell_->close();
   } else {
-    CloseRequested();
+    CloseRequested(false);
   }
 }
 

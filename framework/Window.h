@@ -12,7 +12,9 @@
 
 #include "framework/Color.h"
 #include "framework/Control.h"
+#include "framework/MenuHandlers.h"
 
+class MenuBar;
 class Picture;
 class QWidget;
 
@@ -31,10 +33,25 @@ class Window {
   int32_t Height() const;
   void SetBackdrop(std::shared_ptr<Picture> backdrop);
   const std::shared_ptr<Picture>& Backdrop() const { return backdrop_; }
+  // Paints BackColor behind the backdrop and controls when true; the platform's colour otherwise.
+  void SetHasBackColor(bool has);
   void SetBackColor(Color color);
+  // False fixes the window at its size.
+  void SetResizeable(bool resizeable);
+  void SetTitleBarButtons(bool close, bool minimize, bool maximize);
+  // Where the window first opens: 1 over the front window, 2 centred on the main screen, else
+  // where the platform puts it.
+  void SetPlacement(int32_t placement);
+  // The menu bar this window shows above its content (the application's shared one), or nullptr.
+  void SetMenuBar(std::shared_ptr<class MenuBar> bar);
+  const std::shared_ptr<class MenuBar>& MenuBar() const { return menuBar_; }
+  // Whether a menu bar shows above the content: the window's own, else the application's.
+  void SetMenuBarVisible(bool visible);
 
   // Builds and opens the window at its first call, then shows it and brings it to the front.
   void Show();
+  // Shows the window and returns once it has closed; other windows take no input meanwhile.
+  void ShowModal();
   void Close();
   bool IsOpen() const { return open_; }
 
@@ -43,6 +60,12 @@ class Window {
 
   // The control of that name, or nullptr.
   Control* FindControl(const std::string& name) const;
+
+  // Menu handlers of this window, by item name; they answer while the window is in front.
+  void AddMenuHandler(const std::string& name, MenuHandlers::Handler handler) { menuHandlers_.Add(name, std::move(handler)); }
+  const MenuHandlers& RegisteredMenuHandlers() const { return menuHandlers_; }
+  // The menu update while this window is in front.
+  virtual void Event_EnableMenuItems() {}
 
   // The windows that are open, front-most first.
   static std::vector<Window*> OpenWindows();
@@ -61,8 +84,11 @@ class Window {
   virtual void Event_Open() {}
   // A key pressed while the window is in front; true when handled.
   virtual bool Event_KeyDown(const std::string&) { return false; }
-  // Closing: true refuses; Close runs when the window does close.
-  virtual bool Event_CancelClose() { return false; }
+  // A press on the window's content outside its controls; true when handled.
+  virtual bool Event_MouseDown(int32_t, int32_t) { return false; }
+  // Closing (appQuitting when the application is quitting): true refuses; Close runs when the
+  // window does close.
+  virtual bool Event_CancelClose(bool) { return false; }
   virtual void Event_Close() {}
 
   // Makes a control of type T owned by this window; controls open in the order made.
@@ -78,14 +104,25 @@ class Window {
   class Shell;
   class Content;
   friend class Shell;
+  friend class Application;
   void Build();
-  bool CloseRequested();
+  void Place();
+  void BringToFront();
+  std::shared_ptr<class MenuBar> ShownMenuBar() const;
+  bool CloseRequested(bool appQuitting);
+  // Closes the window as part of quitting; false when the window refused.
+  bool CloseForQuit();
 
   std::unique_ptr<Shell> shell_;
   Content* content_ = nullptr;
   std::vector<std::unique_ptr<Control>> controls_;
   std::string title_;
   std::shared_ptr<Picture> backdrop_;
+  std::shared_ptr<class MenuBar> menuBar_;
+  MenuHandlers menuHandlers_;
+  class QEventLoop* modalLoop_ = nullptr;
+  int32_t placement_ = 0;
+  bool menuBarVisible_ = true;
   bool built_ = false;
   bool open_ = false;
 };

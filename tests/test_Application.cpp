@@ -26,8 +26,14 @@ class LoggingWindow : public TestWindow {
           }
         }) {}
 
+  bool refuseClose = false;
+
  protected:
   void Event_Open() override { events.push_back("window Open"); }
+  bool Event_CancelClose(bool appQuitting) override {
+    events.push_back(appQuitting ? "window CancelClose quitting" : "window CancelClose");
+    return refuseClose;
+  }
   void Event_Close() override { events.push_back("window Close"); }
 };
 }  // namespace
@@ -44,7 +50,7 @@ TEST(Application, RunOrderAndQuitCommand) {
   });
   EXPECT_EQ(app.Run(), 0);
   EXPECT_EQ(events, (std::vector<std::string>{"app Open", "first Open", "second Open", "window Open", "loop",
-                                               "app Close"}));
+                                               "window CancelClose quitting", "window Close", "app Close"}));
 }
 
 TEST(Application, ClosingTheLastWindowQuitsWhenAutoQuitIsOn) {
@@ -57,4 +63,22 @@ TEST(Application, ClosingTheLastWindowQuitsWhenAutoQuitIsOn) {
   EXPECT_EQ(app.Run(), 0);
   EXPECT_EQ(events.back(), "app Close");
   EXPECT_EQ(events[events.size() - 2], "window Close");
+}
+
+TEST(Application, AWindowThatRefusesToCloseCancelsTheQuit) {
+  events.clear();
+  LoggingApp app;
+  app.Register();
+  LoggingWindow window;
+  window.refuseClose = true;
+  QTimer::singleShot(0, [&] {
+    app.Quit();
+    events.push_back("still running");
+    window.refuseClose = false;
+    app.Quit();
+  });
+  EXPECT_EQ(app.Run(), 0);
+  EXPECT_EQ(events, (std::vector<std::string>{"app Open", "first Open", "second Open", "window Open",
+                                               "window CancelClose quitting", "still running",
+                                               "window CancelClose quitting", "window Close", "app Close"}));
 }
