@@ -3,6 +3,7 @@
 
 #include "board/GameField.h"
 #include "framework/Random.h"
+#include "framework/Thread.h"
 
 void GameField::CellFlush() {
   CellReset();
@@ -28,6 +29,7 @@ void GameField::CellFlush() {
     }
     CellUpdate();
     last = choice;
+    YieldToNextThread();
   }
 }
 
