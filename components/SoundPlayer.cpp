@@ -1,7 +1,5 @@
 #include "components/SoundPlayer.h"
 
-#include <cctype>
-
 #include "framework/Clock.h"
 
 namespace {
@@ -55,10 +53,8 @@ void SoundPlayer::RestoreData(const std::string& data) {
   if (data == "0") {
     step = MuteIndex;
   } else if (data.size() == 1) {
-    // Upper or lower case, so a hand-edited code still reads as meant.
-    const char code = static_cast<char>(std::toupper(static_cast<unsigned char>(data[0])));
     for (int32_t i = 0; StepCodes[i] != '\0'; ++i) {
-      if (StepCodes[i] == code) step = i;
+      if (StepCodes[i] == data[0]) step = i;
     }
   }
   SetVolume(step);

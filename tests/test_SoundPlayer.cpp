@@ -180,7 +180,7 @@ TEST_F(SoundPlayerTest, RestoreDataReadsTheCodesAndFallsBackToFullVolume) {
   struct Case { const char* data; int32_t step; };
   const Case cases[] = {
       {"A", 0}, {"B", 1}, {"C", 2}, {"D", 3}, {"E", 4}, {"F", 5}, {"G", 6}, {"H", 7}, {"I", 8}, {"0", 9},
-      {"c", 2}, {"1", 0}, {"", 0}, {"J", 0}, {"9", 0}, {"CC", 0}, {"0 ", 0}, {"?", 0},
+      {"c", 0}, {"1", 0}, {"", 0}, {"J", 0}, {"9", 0}, {"CC", 0}, {"0 ", 0}, {"?", 0},
   };
   for (const Case& c : cases) {
     player_.SetVolume(5);
