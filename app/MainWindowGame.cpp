@@ -91,9 +91,15 @@ void SetUpButton(PictureButton& button, std::shared_ptr<Picture> pushed, std::sh
 }
 }  // namespace
 
-void MainWindow::StartButton_SetUp(PictureButton& sender) { SetUpButton(sender, StartBtnPictR(), StartBtnPictD()); }
-void MainWindow::RetryButton_SetUp(PictureButton& sender) { SetUpButton(sender, RetryBtnPictR(), RetryBtnPictD()); }
-void MainWindow::ResetButton_SetUp(PictureButton& sender) { SetUpButton(sender, ResetBtnPictR(), ResetBtnPictD()); }
+void MainWindow::StartButton_SetUp(PictureButton& sender) {
+  SetUpButton(sender, StartBtnPictR(), StartBtnPictD());
+}
+void MainWindow::RetryButton_SetUp(PictureButton& sender) {
+  SetUpButton(sender, RetryBtnPictR(), RetryBtnPictD());
+}
+void MainWindow::ResetButton_SetUp(PictureButton& sender) {
+  SetUpButton(sender, ResetBtnPictR(), ResetBtnPictD());
+}
 
 void MainWindow::StartButton_Action(PictureButton&) { ActionStart(); }
 void MainWindow::RetryButton_Action(PictureButton&) { ActionRetry(); }

@@ -10,7 +10,9 @@ class MainWindowGameHeltz : public PeriodicTimer {
   explicit MainWindowGameHeltz(class Window& owner) : owner_(owner) {}
 
   // The window that owns the timer.
-  class Window& Window() const { return owner_; }
+  class Window& Window() const {
+    return owner_;
+  }
 
  private:
   class Window& owner_;

@@ -35,7 +35,8 @@ class MainWindowTest : public ::testing::Test {
 
   void SetUp() override {
     RecordedSounds().ClearPlays();
-    SetApplicationBundleResourcesOverride(std::filesystem::path(std::getenv("ZORVANE_SOURCE_DIR")) / "resources");
+    SetApplicationBundleResourcesOverride(std::filesystem::path(std::getenv("ZORVANE_SOURCE_DIR")) /
+                                          "resources");
     SetMicrosecondsSource([this] { return now; });
   }
   void TearDown() override {

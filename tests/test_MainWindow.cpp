@@ -39,9 +39,9 @@ TEST_F(MainWindowTest, SettingsAndControls) {
     const char* name;
     int32_t left, top, width, height;
   } controls[] = {
-      {"TheGameField", 4, 4, 192, 192},      {"StartButton", 205, 15, 50, 20},
-      {"RetryButton", 205, 40, 50, 20},      {"ResetButton", 205, 65, 50, 20},
-      {"StepCountCanvas", 210, 110, 40, 11}, {"ShortRecordCanvas", 210, 140, 40, 11},
+      {"TheGameField", 4, 4, 192, 192},       {"StartButton", 205, 15, 50, 20},
+      {"RetryButton", 205, 40, 50, 20},       {"ResetButton", 205, 65, 50, 20},
+      {"StepCountCanvas", 210, 110, 40, 11},  {"ShortRecordCanvas", 210, 140, 40, 11},
       {"LongRecordCanvas", 210, 170, 40, 11},
   };
   for (const auto& c : controls) {

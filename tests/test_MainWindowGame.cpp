@@ -109,7 +109,8 @@ TEST_F(MainWindowGame, CommandsFromButtonsMenuAndKeys) {
   } cases[] = {
       {"Start button", [](MainWindow& w) { w.StartButton().Action.Raise(w.StartButton()); }, 0, 9999, true},
       {"Retry button", [](MainWindow& w) { w.RetryButton().Action.Raise(w.RetryButton()); }, 0, 2, true},
-      {"Reset button", [](MainWindow& w) { w.ResetButton().Action.Raise(w.ResetButton()); }, 9999, 9999, false},
+      {"Reset button", [](MainWindow& w) { w.ResetButton().Action.Raise(w.ResetButton()); }, 9999, 9999,
+       false},
       {"Start item", [](MainWindow& w) { EXPECT_TRUE(w.GameMenuStart_Action()); }, 0, 9999, true},
       {"Retry item", [](MainWindow& w) { EXPECT_TRUE(w.GameMenuRetry_Action()); }, 0, 2, true},
       {"Reset item", [](MainWindow& w) { EXPECT_TRUE(w.GameMenuReset_Action()); }, 9999, 9999, false},
