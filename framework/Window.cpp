@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -134,6 +135,8 @@ void Window::SetResizeable(bool resizeable) {
   } else {
     content_->setFixedSize(content_->size());
   }
+  // The frame follows: a fixed window's minimum and maximum are its size, menu bar included.
+  shell_->layout()->setSizeConstraint(resizeable ? QLayout::SetDefaultConstraint : QLayout::SetFixedSize);
 }
 
 void Window::SetTitleBarButtons(bool close, bool minimize, bool maximize) {
