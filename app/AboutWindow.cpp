@@ -36,13 +36,13 @@ void AboutWindow::CreateControls0() {
       {"AppName", 64, 24, 100, "Zorvane 10.0.0"},
       {"AppCopy", 16, 56, 180, "© 2011 Quorbel Works"},
   };
-  for (const auto& spec : labels) {
-    auto* label = AddControl<Label>(spec.name);
+  for (const auto& line : labels) {
+    auto* label = AddControl<Label>(line.name);
     label->SetTextStyle(labelStyle);
-    label->SetBounds(spec.left, spec.top, spec.width, 16);
+    label->SetBounds(line.left, line.top, line.width, 16);
     label->SetTextColor(RGB(0, 0, 0));
     label->SetTextAlign(0);
-    label->SetText(spec.text);
+    label->SetText(line.text);
   }
 
   auto* icon = AddControl<Canvas>("AppIcon");
