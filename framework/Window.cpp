@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -134,6 +135,8 @@ void Window::SetResizeable(bool resizeable) {
   } else {
     content_->setFixedSize(content_->size());
   }
+  // The frame follows: a fixed window's minimum and maximum are its size, menu bar included.
+  shell_->layout()->setSizeConstraint(resizeable ? QLayout::SetDefaultConstraint : QLayout::SetFixedSize);
 }
 
 void Window::SetTitleBarButtons(bool close, bool minimize, bool maximize) {
@@ -186,6 +189,8 @@ void Window::Build() {
     AddMenuHandlers();
   });
   if (const auto bar = ShownMenuBar()) shell_->setMenuBar(framework_internal::MakeMenuBarView(bar));
+  // The window fits its content and menu bar; left to itself, Qt makes a window at least 200 x 100.
+  shell_->resize(shell_->sizeHint());
   for (auto& control : controls_) control->OpenControl();
   open_ = true;
   Place();
@@ -210,6 +215,7 @@ void Window::ShowModal() {
   modalLoop_ = &loop;
   loop.exec();
   modalLoop_ = nullptr;
+  FreeLaterIfClosed();
 }
 
 bool Window::CloseRequested(bool appQuitting) {
@@ -221,7 +227,15 @@ bool Window::CloseRequested(bool appQuitting) {
   Forget(Windows(), this);
   framework_internal::Dispatch([&] { Event_Close(); });
   if (modalLoop_) modalLoop_->quit();
+  FreeLaterIfClosed();
   return true;
+}
+
+void Window::FreeLaterIfClosed() {
+  if (!freeWhenClosed_ || open_ || modalLoop_) return;
+  freeWhenClosed_ = false;
+  // Queued, so the handler that closed the window and the widget event under it have returned.
+  QMetaObject::invokeMethod(qApp, [this] { delete this; }, Qt::QueuedConnection);
 }
 
 bool Window::CloseForQuit() {

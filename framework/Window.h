@@ -72,6 +72,22 @@ class Window {
   // The windows made but never shown yet, in the order made (the application opens them at start).
   static std::vector<Window*> UnopenedWindows();
 
+  // The implicit instance of a window class: the window of class T that is open or not shown
+  // yet, else a new one that the framework owns. Such a window is freed from the event loop once
+  // it has closed (a modal one only after ShowModal has returned), so nobody may keep it past
+  // its closing; the next call then makes a fresh window.
+  template <typename T>
+  static T& ImplicitInstance() {
+    for (const auto& windows : {OpenWindows(), UnopenedWindows()}) {
+      for (Window* window : windows) {
+        if (auto* found = dynamic_cast<T*>(window)) return *found;
+      }
+    }
+    auto* made = new T();
+    made->freeWhenClosed_ = true;
+    return *made;
+  }
+
   // Framework use.
   QWidget* ContentWidget() const;
   QWidget* TopWidget() const;
@@ -112,6 +128,9 @@ class Window {
   bool CloseRequested(bool appQuitting);
   // Closes the window as part of quitting; false when the window refused.
   bool CloseForQuit();
+  // Deletes a window that the framework owns from the event loop, once it is closed and no
+  // modal loop of its own is running.
+  void FreeLaterIfClosed();
 
   std::unique_ptr<Shell> shell_;
   Content* content_ = nullptr;
@@ -125,4 +144,5 @@ class Window {
   bool menuBarVisible_ = true;
   bool built_ = false;
   bool open_ = false;
+  bool freeWhenClosed_ = false;
 };

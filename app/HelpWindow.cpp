@@ -1,0 +1,66 @@
+#include "app/HelpWindow.h"
+
+#include <string>
+
+#include "app/HelpTexts.h"
+#include "app/MenuLookups.h"
+#include "framework/NilObjectException.h"
+
+HelpWindow& HelpWindow::Instance() { return ImplicitInstance<HelpWindow>(); }
+
+TabPanel* HelpWindow::TabPanel1() const { return dynamic_cast<TabPanel*>(FindControl("TabPanel1")); }
+TextArea* HelpWindow::EditField(const char* name) const { return dynamic_cast<TextArea*>(FindControl(name)); }
+TextArea* HelpWindow::EditField1() const { return EditField("EditField1"); }
+TextArea* HelpWindow::EditField2() const { return EditField("EditField2"); }
+TextArea* HelpWindow::EditField3() const { return EditField("EditField3"); }
+TextArea* HelpWindow::EditField4() const { return EditField("EditField4"); }
+TextArea* HelpWindow::EditField5() const { return EditField("EditField5"); }
+TextArea* HelpWindow::EditField6() const { return EditField("EditField6"); }
+TextArea* HelpWindow::EditField7() const { return EditField("EditField7"); }
+
+void HelpWindow::Layout() {
+  SetTitle("Zorvaneの説明");
+  SetSize(400, 370);
+  SetResizeable(false);
+  SetTitleBarButtons(true, true, false);
+  SetPlacement(1);
+  SetHasBackColor(true);
+  SetBackColor(RGB(255, 255, 255));
+  // No menu bar of its own: the application's serves, with Close for this window.
+  SetMenuBarVisible(true);
+}
+
+void HelpWindow::CreateControls() { CreateControls0(); }
+
+void HelpWindow::CreateControls0() {
+  auto* panel = AddControl<TabPanel>("TabPanel1");
+  panel->SetTextStyle({.TextFont = "System", .TextSize = 9});
+  panel->SetBounds(0, 1, 400, 369);
+  panel->SetTabDefinition("目的\r操作\r解説\r履歴\r使用条件\r感謝\r大感謝");
+  panel->SetValue(0);
+
+  for (int32_t page = 0; page < static_cast<int32_t>(HelpTexts.size()); ++page) {
+    auto* area = AddControl<TextArea>("EditField" + std::to_string(page + 1));
+    area->SetTextStyle({.TextFont = "System", .TextSize = 12});
+    area->SetBounds(6, 23, 388, 342);
+    area->SetReadOnly(page != 6);  // the last tab's text may be changed, for as long as the window lives
+    area->SetScrollbarVertical(true);
+    area->SetBorder(true);
+    area->SetTextColor(RGB(0, 0, 0));
+    area->SetBackColor(RGB(255, 255, 255));
+    area->SetHideSelection(true);
+    area->SetText(std::string(HelpTexts[page]));
+    panel->AddToPage(*area, page);
+  }
+}
+
+void HelpWindow::AddMenuHandlers() {
+  AddMenuHandler("FileClose", [this](int32_t) { return FileClose_Action(); });
+}
+
+void HelpWindow::Event_EnableMenuItems() { Deref(FileClose()).Enabled = true; }
+
+bool HelpWindow::FileClose_Action() {
+  Close();
+  return false;
+}

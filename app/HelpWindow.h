@@ -1,0 +1,35 @@
+#pragma once
+// The Help window: the game's help on seven tabs of text. It is the one window that serves the
+// File menu's Close command, by closing itself.
+#include "framework/TabPanel.h"
+#include "framework/TextArea.h"
+#include "framework/Window.h"
+
+class HelpWindow : public Window {
+ public:
+  // The Help window that exists, else a new one on its first tab. The framework owns it and
+  // frees it after it has closed, so callers keep no reference past showing it.
+  static HelpWindow& Instance();
+
+  TabPanel* TabPanel1() const;
+  TextArea* EditField1() const;
+  TextArea* EditField2() const;
+  TextArea* EditField3() const;
+  TextArea* EditField4() const;
+  TextArea* EditField5() const;
+  TextArea* EditField6() const;
+  TextArea* EditField7() const;
+
+  void Event_EnableMenuItems() override;
+  // Closes the window; answers False.
+  bool FileClose_Action();
+
+ protected:
+  void Layout() override;
+  void CreateControls() override;
+  void AddMenuHandlers() override;
+
+ private:
+  void CreateControls0();
+  TextArea* EditField(const char* name) const;
+};
