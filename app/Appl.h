@@ -20,6 +20,12 @@ class Appl : public Application {
 
   void Event_Open() override;
   void Event_Close() override;
+  // The volume items' check mark follows the sound player; the marked one is not enabled.
+  void Event_EnableMenuItems() override;
+
+  bool AppleAbout_Action();
+  bool HelpApp_Action();
+  bool GameMenuSoundVol_Action(int32_t index);
 };
 
 // The registered application object; raises the nil-object error when there is none.

@@ -1,0 +1,54 @@
+#include "app/Startup.h"
+
+#include <memory>
+
+#include "app/Appl.h"
+#include "app/Assets.h"
+#include "app/MainWindow.h"
+#include "app/Menu.h"
+#include "framework/FileType.h"
+#include "framework/Framework.h"
+
+namespace {
+// The program's one declared file type; nothing reads it (the preferences store spells its own
+// type and creator).
+std::unique_ptr<FileType> pPrefsData;
+
+void InitFileTypes() {
+  pPrefsData = std::make_unique<FileType>();
+  pPrefsData->Name = "PrefsData";
+  pPrefsData->Extensions = {};
+  pPrefsData->MacType = "PREF";
+  pPrefsData->MacCreator = "Vurk";
+}
+
+std::unique_ptr<Appl> NewAppInstance() {
+  auto app = std::make_unique<Appl>();
+  app->SetMenuBar(Menu::Instance());
+  app->Register();
+  return app;
+}
+
+void ApplicationAddMenuHandlers(Appl& app) {
+  app.AddMenuHandler("AppleAbout", [&app](int32_t) { return app.AppleAbout_Action(); });
+  app.AddMenuHandler("HelpApp", [&app](int32_t) { return app.HelpApp_Action(); });
+  app.AddMenuHandler("GameMenuSoundVol", [&app](int32_t index) { return app.GameMenuSoundVol_Action(index); });
+}
+}  // namespace
+
+int RunZorvane(int& argc, char** argv) {
+  Framework framework(argc, argv);
+  InitFileTypes();
+  std::unique_ptr<Appl> app = NewAppInstance();
+  ApplicationAddMenuHandlers(*app);
+  MainWindow::Instance();
+  const int status = app->Run();
+
+  // Shut-down, while the framework still stands: the windows, then the cached sounds and
+  // cursors, the menu bar and the file type. Pictures live until the process ends.
+  MainWindow::Release();
+  ReleaseAssetCaches();
+  Menu::Release();
+  pPrefsData.reset();
+  return status;
+}
