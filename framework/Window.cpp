@@ -42,6 +42,38 @@ class Window::Content : public QWidget {
   Window& window_;
 };
 
+namespace {
+// The text of a key as the program receives it: the typed characters, the classic control codes
+// for the arrow keys (28 to 31), 16 for another key that types nothing; empty for a lone modifier.
+std::string KeyText(const QKeyEvent& event) {
+  const std::string typed = event.text().toStdString();
+  if (!typed.empty()) return typed;
+  switch (event.key()) {
+    case Qt::Key_Left:
+      return "\x1C";
+    case Qt::Key_Right:
+      return "\x1D";
+    case Qt::Key_Up:
+      return "\x1E";
+    case Qt::Key_Down:
+      return "\x1F";
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_unknown:
+      return "";
+    default:
+      return "\x10";
+  }
+}
+}  // namespace
+
 // The top-level widget: routes keys, menu shortcuts, activation and closing to the window.
 class Window::Shell : public QMainWindow {
  public:
@@ -57,7 +89,7 @@ class Window::Shell : public QMainWindow {
         if (framework_internal::RunMenuShortcut(*bar, static_cast<char>('A' + (key - Qt::Key_A)))) return;
       }
     }
-    const std::string text = event->text().toStdString();
+    const std::string text = KeyText(*event);
     bool handled = false;
     if (!text.empty()) framework_internal::Dispatch([&] { handled = window_.Event_KeyDown(text); });
     if (!handled) QMainWindow::keyPressEvent(event);
@@ -235,7 +267,8 @@ void Window::FreeLaterIfClosed() {
   if (!freeWhenClosed_ || open_ || modalLoop_) return;
   freeWhenClosed_ = false;
   // Queued, so the handler that closed the window and the widget event under it have returned.
-  QMetaObject::invokeMethod(qApp, [this] { delete this; }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      qApp, [this] { delete this; }, Qt::QueuedConnection);
 }
 
 bool Window::CloseForQuit() {

@@ -104,6 +104,8 @@ TEST_F(AboutTest, AnyKeyOrPressClosesItAndTheWindowIsFreedAfterTheEventHasReturn
   } cases[] = {
       {"letter key", [](AboutWindow& w) { QTest::keyClick(w.TopWidget(), Qt::Key_A); }},
       {"escape", [](AboutWindow& w) { QTest::keyClick(w.TopWidget(), Qt::Key_Escape); }},
+      {"arrow key", [](AboutWindow& w) { QTest::keyClick(w.TopWidget(), Qt::Key_Left); }},
+      {"function key", [](AboutWindow& w) { QTest::keyClick(w.TopWidget(), Qt::Key_F5); }},
       {"key with the pointer on the icon",
        [](AboutWindow& w) {
          QTest::mouseMove(w.AppIcon()->Widget(), QPoint(16, 16));
