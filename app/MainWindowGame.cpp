@@ -105,9 +105,16 @@ void MainWindow::StartButton_Action(PictureButton&) { ActionStart(); }
 void MainWindow::RetryButton_Action(PictureButton&) { ActionRetry(); }
 void MainWindow::ResetButton_Action(PictureButton&) { ActionReset(); }
 
-void MainWindow::StepCountCanvas_Paint(Canvas&, Graphics&) { Deref(ItsStepCount).Refresh(); }
-void MainWindow::ShortRecordCanvas_Paint(Canvas&, Graphics&) { Deref(ItsShortRecord).Refresh(); }
-void MainWindow::LongRecordCanvas_Paint(Canvas&, Graphics&) { Deref(ItsLongRecord).Refresh(); }
+// A paint before the board's Created has made the counters shows the plain canvas.
+void MainWindow::StepCountCanvas_Paint(Canvas&, Graphics&) {
+  if (ItsStepCount) ItsStepCount->Refresh();
+}
+void MainWindow::ShortRecordCanvas_Paint(Canvas&, Graphics&) {
+  if (ItsShortRecord) ItsShortRecord->Refresh();
+}
+void MainWindow::LongRecordCanvas_Paint(Canvas&, Graphics&) {
+  if (ItsLongRecord) ItsLongRecord->Refresh();
+}
 
 void MainWindow::ActionStart() {
   if (!TheGameField().IsOperationAvail()) return;
