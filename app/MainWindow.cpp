@@ -16,13 +16,6 @@ std::unique_ptr<MainWindow>& Made() {
   return window;
 }
 
-MainWindow* FirstMainWindow(const std::vector<Window*>& windows) {
-  for (Window* window : windows) {
-    if (auto* main = dynamic_cast<MainWindow*>(window)) return main;
-  }
-  return nullptr;
-}
-
 // The window's control of that name, as its class.
 template <typename T>
 T& ControlNamed(const Window& window, const char* name) {
@@ -46,8 +39,7 @@ T* Placed(T* control, int32_t left, int32_t top, int32_t width, int32_t height) 
 }  // namespace
 
 MainWindow& MainWindow::Instance() {
-  if (MainWindow* open = FirstMainWindow(OpenWindows())) return *open;
-  if (MainWindow* unopened = FirstMainWindow(UnopenedWindows())) return *unopened;
+  if (MainWindow* existing = Existing<MainWindow>()) return *existing;
   Made() = std::make_unique<MainWindow>();
   return *Made();
 }

@@ -78,14 +78,21 @@ class Window {
   // its closing; the next call then makes a fresh window.
   template <typename T>
   static T& ImplicitInstance() {
-    for (const auto& windows : {OpenWindows(), UnopenedWindows()}) {
-      for (Window* window : windows) {
-        if (auto* found = dynamic_cast<T*>(window)) return *found;
-      }
-    }
+    if (T* existing = Existing<T>()) return *existing;
     auto* made = new T();
     made->freeWhenClosed_ = true;
     return *made;
+  }
+
+  // The window of class T that is open (front-most first) or not shown yet, or nullptr.
+  template <typename T>
+  static T* Existing() {
+    for (const auto& windows : {OpenWindows(), UnopenedWindows()}) {
+      for (Window* window : windows) {
+        if (auto* found = dynamic_cast<T*>(window)) return found;
+      }
+    }
+    return nullptr;
   }
 
   // Framework use.
