@@ -204,6 +204,26 @@ TEST_F(ApplPreferencesTest, ReadingStopsAtTheFirstFreeName) {
   EXPECT_EQ(ReadBytes(File()), "foreign");
 }
 
+TEST_F(ApplPreferencesTest, WithoutATemporaryFolderTheFileIsWrittenInPlace) {
+  WriteBytes(config.Path() / ".zorvane-tmp", "");  // a file holds the folder's name: no shadow files
+  ApplPreferences first = Store();
+  first.Restore();
+  first.DefaultData("199990");
+  first.Save();
+  EXPECT_EQ(ReadBytes(File()), "00199990");
+  EXPECT_EQ(FolderItem(File()).MacCreator(), "Vurk");
+
+  ApplPreferences next = Store();
+  next.Restore();
+  next.SetPartData("0057", 2);
+  ino_t before = Inode(File());
+  next.Save();
+  EXPECT_EQ(ReadBytes(File()), "00100570");
+  EXPECT_EQ(Inode(File()), before);  // the same file, rewritten
+  EXPECT_EQ(FolderItem(File()).MacType(), "PREF");
+  EXPECT_TRUE(fs::is_regular_file(config.Path() / ".zorvane-tmp"));
+}
+
 TEST_F(ApplPreferencesTest, FileSystemWithoutExtendedAttributesLosesNothing) {
   ScratchMount scratch("ramfs", "mode=0700");
   if (!scratch.Mounted()) GTEST_SKIP() << "mounting a scratch file system is not allowed here";
