@@ -47,7 +47,7 @@ bool FolderItem::Exists() const {
 
 bool FolderItem::Directory() const {
   std::error_code ec;
-  return std::filesystem::is_directory(path_, ec);
+  return std::filesystem::is_directory(std::filesystem::symlink_status(path_, ec));
 }
 
 std::string FolderItem::Name() const { return path_.filename().string(); }
