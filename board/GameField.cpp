@@ -1,5 +1,8 @@
 #include "board/GameField.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "app/Assets.h"
 #include "framework/Input.h"
 #include "framework/Text.h"
@@ -26,7 +29,8 @@ bool GameField::Event_MouseDown(int32_t x, int32_t y) {
 }
 
 void GameField::KeyCommand(const std::string& key, bool control) {
-  const auto n = static_cast<int32_t>(Val(key));
+  // Clamped first: a long run of digits would not fit an Int32.
+  const auto n = static_cast<int32_t>(std::clamp(Val(key), double{INT32_MIN}, double{INT32_MAX}));
   if (n < 1 || n > 9) return;
   // Digits follow a numeric keypad: 7 8 9 on the top row, 1 2 3 on the bottom one.
   MouseClick((2 - (n - 1) / 3) * 3 + (n - 1) % 3, control);

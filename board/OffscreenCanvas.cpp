@@ -58,9 +58,14 @@ bool OffscreenCanvas::RefOffscreenAvail() const { return IsOffscreenAveil; }
 int32_t OffscreenCanvas::GetMouseLocalX() const { return MouseX() - Left(); }
 int32_t OffscreenCanvas::GetMouseLocalY() const { return MouseY() - Top(); }
 
-// A control of no width or height has no matching picture point; 0 stands in.
-int32_t OffscreenCanvas::ScaledPosX(int32_t x) const { return Width() == 0 ? 0 : x * ItsWidth / Width(); }
-int32_t OffscreenCanvas::ScaledPosY(int32_t y) const { return Height() == 0 ? 0 : y * ItsHeight / Height(); }
+// A control of no width or height has no matching picture point; 0 stands in. The product is
+// taken in 64 bits so that a far-off point cannot overflow.
+int32_t OffscreenCanvas::ScaledPosX(int32_t x) const {
+  return Width() == 0 ? 0 : static_cast<int32_t>(int64_t{x} * ItsWidth / Width());
+}
+int32_t OffscreenCanvas::ScaledPosY(int32_t y) const {
+  return Height() == 0 ? 0 : static_cast<int32_t>(int64_t{y} * ItsHeight / Height());
+}
 
 bool OffscreenCanvas::IsPointIn(int32_t x, int32_t y) const {
   return x >= 0 && x < Width() && y >= 0 && y < Height();

@@ -203,7 +203,7 @@ TEST_F(GameFieldTest, DigitKeysFollowTheKeypad) {
     EXPECT_EQ(field->GamePhase, GameField::PhaseRotate) << c.key;
     EXPECT_EQ(field->GameAction, -1) << c.key;
   }
-  for (const char* key : {"0", "a", "R", "", "-5", " ", "10"}) {
+  for (const char* key : {"0", "a", "R", "", "-5", " ", "10", "99999999999"}) {
     SolvedAndIdle();
     field->KeyCommand(key, false);
     EXPECT_EQ(field->GamePhase, GameField::PhaseIdle) << '"' << key << '"';

@@ -145,6 +145,15 @@ TEST_F(GameStep, SlidesFromEachSideAndTheOneThatSolves) {
   EXPECT_EQ(Tick(), "CellCompleted; CompleteSnd@6");
   EXPECT_EQ(field->GamePhase, GameField::PhaseIdle);
   EXPECT_EQ(field->MsgWait, 14) << "the completion tick's own paint already showed it once";
+
+  // Idle ticks queue nothing but still redraw (the countdown runs out) and ask for the copy.
+  for (int i = 0; i < 14; ++i) {
+    Screen(*field);  // a paint copies the picture and settles the request
+    ASSERT_FALSE(field->RepaintPending());
+    EXPECT_EQ(Tick(), "");
+    EXPECT_TRUE(field->RepaintPending()) << "idle tick " << i;
+  }
+  EXPECT_EQ(field->MsgWait, 0);
 }
 
 TEST_F(GameStep, Commands) {
