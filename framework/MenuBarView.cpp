@@ -42,10 +42,16 @@ void Fill(QMenu& menu, const MenuItem& parent) {
     } else {
       action = menu.addAction(QString::fromStdString(item->Text));
       action->setShortcut(ShortcutOf(*item));
-      // Shortcuts are carried out by the window (after a menu update); here they are only shown.
+      // Shortcuts are carried out by the window (after a menu update); here they are mostly only
+      // shown. Qt still takes an entry's shortcut while the bar keeps the keyboard after a menu has
+      // closed, without the menu showing: the states that the last update left may have gone
+      // stale, so every choice runs the update first, as a window's shortcut does.
       action->setShortcutContext(Qt::WidgetShortcut);
       QObject::connect(action, &QAction::triggered, action, [item] {
-        if (Application* app = Application::Current()) app->RunMenuCommand(*item);
+        if (Application* app = Application::Current()) {
+          app->UpdateMenus();
+          app->RunMenuCommand(*item);
+        }
       });
     }
     action->setProperty("zorvaneItem", QVariant::fromValue(static_cast<void*>(const_cast<MenuItem*>(item))));

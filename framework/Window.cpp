@@ -233,6 +233,8 @@ void Window::Build() {
 void Window::Show() {
   if (!built_) Build();
   if (!open_) return;
+  // Showing a minimised window brings it back.
+  shell_->setWindowState(shell_->windowState() & ~Qt::WindowMinimized);
   shell_->show();
   shell_->raise();
   shell_->activateWindow();

@@ -48,7 +48,8 @@ class Window {
   // Whether a menu bar shows above the content: the window's own, else the application's.
   void SetMenuBarVisible(bool visible);
 
-  // Builds and opens the window at its first call, then shows it and brings it to the front.
+  // Builds and opens the window at its first call, then shows it (restoring it when minimised)
+  // and brings it to the front.
   void Show();
   // Shows the window and returns once it has closed; other windows take no input meanwhile.
   void ShowModal();

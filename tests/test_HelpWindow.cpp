@@ -229,7 +229,9 @@ TEST_F(HelpTest, TheSameWindowWhileOpenAFreshOneOnTheFirstTabAfterClosing) {
   HelpWindow& help = ShowHelp();
   help.TabPanel1()->SetValue(3);
   help.EditField7()->SetText("変えた\r");
+  help.TopWidget()->setWindowState(Qt::WindowMinimized);
   EXPECT_EQ(&ShowHelp(), &help);
+  EXPECT_FALSE(help.TopWidget()->isMinimized()) << "shown again, not left minimised";
   EXPECT_EQ(help.TabPanel1()->Value(), 3);
 
   QPointer<QWidget> top = help.TopWidget();

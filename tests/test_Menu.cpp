@@ -1,4 +1,6 @@
 // The menu bar's table and the enabling rule of the menu update.
+#include <QApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <gtest/gtest.h>
 
@@ -159,5 +161,37 @@ TEST(MenuUpdate, ShortcutsActOnlyOnItemsTheUpdateEnables) {
   EXPECT_EQ(starts, 0);
   startAllowed = true;
   QTest::keyClick(window.TopWidget(), Qt::Key_T, Qt::ControlModifier);
+  EXPECT_EQ(starts, 1);
+}
+
+TEST(MenuUpdate, AShortcutTakenByTheBarAfterItsMenuClosedFollowsTheUpdateOfThatMoment) {
+  auto menu = Menu::Instance();
+  MenuApp app;
+  app.Register();
+  app.SetMenuBar(menu);
+  int starts = 0;
+  bool startAllowed = true;
+  app.enable = [&] { menu->Find("GameMenuStart")->Enabled = startAllowed; };
+  TestWindow window([](TestWindow&) {});
+  window.AddMenuHandler("GameMenuStart", [&](int32_t) { return ++starts > 0; });
+  window.ShowExposed();
+  auto* bar = window.TopWidget()->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+
+  // The Game menu opens and closes by Escape: the bar keeps the keyboard, and Qt itself now takes
+  // Ctrl+T for the menu's entry.
+  QAction* game = bar->actions()[2];
+  bar->setActiveAction(game);
+  ASSERT_TRUE(game->menu()->isVisible());
+  QTest::keyClick(game->menu(), Qt::Key_Escape);
+  ASSERT_FALSE(game->menu()->isVisible());
+  ASSERT_EQ(QApplication::focusWidget(), bar);
+
+  startAllowed = false;
+  QTest::keyClick(bar, Qt::Key_T, Qt::ControlModifier);
+  EXPECT_EQ(starts, 0) << "disabled since the menu showed";
+  startAllowed = true;
+  menu->Find("GameMenuStart")->Enabled = false;  // as an update with another window in front leaves it
+  QTest::keyClick(bar, Qt::Key_T, Qt::ControlModifier);
   EXPECT_EQ(starts, 1);
 }
