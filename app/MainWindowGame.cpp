@@ -85,7 +85,8 @@ namespace {
 void SetUpButton(PictureButton& button, std::shared_ptr<Picture> pushed, std::shared_ptr<Picture> disabled) {
   button.SetPictureOnPushed(std::move(pushed));
   button.SetPictureOnDisabled(std::move(disabled));
-  button.SetMask(BtnPictM());
+  // Without its mask file a button stays live over its whole area instead of stopping the game.
+  if (auto mask = BtnPictM()) button.SetMask(mask);
   button.SetCursor(ButtonCursor());
   button.ButtonDisable();
 }
