@@ -34,7 +34,7 @@ void AboutWindow::CreateControls0() {
     const char* text;
   } labels[] = {
       {"AppName", 64, 24, 100, "Zorvane 10.0.0"},
-      {"AppCopy", 16, 56, 180, "© 2011 Quorbel Works"},
+      {"AppCopy", 16, 56, 180, "© 2026 Zorvane developers"},
   };
   for (const auto& line : labels) {
     auto* label = AddControl<Label>(line.name);
