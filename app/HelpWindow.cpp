@@ -1,10 +1,17 @@
 #include "app/HelpWindow.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/HelpTexts.h"
+#include "app/MainWindow.h"
 #include "app/MenuLookups.h"
 #include "framework/NilObjectException.h"
+
+namespace {
+// Room left between the main window and the Help window.
+constexpr int32_t kGapBesideMainWindow = 8;
+}  // namespace
 
 HelpWindow& HelpWindow::Instance() { return ImplicitInstance<HelpWindow>(); }
 
@@ -56,6 +63,26 @@ void HelpWindow::CreateControls0() {
 
 void HelpWindow::AddMenuHandlers() {
   AddMenuHandler("FileClose", [this](int32_t) { return FileClose_Action(); });
+}
+
+void HelpWindow::Event_Open() {
+  const MainWindow* main = Window::Existing<MainWindow>();
+  if (!main || !main->IsOpen()) return;  // stays where the framework put it
+  const Rect beside = main->FrameBounds();
+  const Rect screen = main->ScreenAvailableBounds();
+  // Not shown yet, this window has no title bar: it will get one like the main window's, and
+  // both have a menu bar above a content area of their own size.
+  const int32_t width = Width() + beside.Width - main->Width();
+  const int32_t height = Height() + beside.Height - main->Height();
+
+  int32_t left = beside.Left + beside.Width + kGapBesideMainWindow;
+  if (left + width > screen.Left + screen.Width) {
+    left = beside.Left - kGapBesideMainWindow - width;
+    if (left < screen.Left) return;  // no room on either side: stays over the main window
+  }
+  // Level with the main window, moved up as far as needed to end on the screen.
+  const int32_t top = std::max(screen.Top, std::min(beside.Top, screen.Top + screen.Height - height));
+  MoveFrameTo(left, top);
 }
 
 void HelpWindow::Event_EnableMenuItems() { Deref(FileClose()).Enabled = true; }

@@ -1,6 +1,6 @@
 #pragma once
-// The Help window: the game's help on seven tabs of text. It is the one window that serves the
-// File menu's Close command, by closing itself.
+// The Help window: the game's help on seven tabs of text, opened beside the main window. It is
+// the one window that serves the File menu's Close command, by closing itself.
 #include "framework/TabPanel.h"
 #include "framework/TextArea.h"
 #include "framework/Window.h"
@@ -28,6 +28,8 @@ class HelpWindow : public Window {
   void Layout() override;
   void CreateControls() override;
   void AddMenuHandlers() override;
+  // Moves the new window beside the main window, so that the player can read and play at once.
+  void Event_Open() override;
 
  private:
   void CreateControls0();

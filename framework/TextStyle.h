@@ -1,10 +1,11 @@
 #pragma once
 // The font settings that the text controls share.
 //
-// TextFont "System" is the platform's user-interface font. TextSize is in the framework's text
-// unit, the point of the 72-dpi grid that window layouts are drawn on: one unit is one pixel, so
-// a 12-unit label fits the 16-pixel-high control that the layout gives it. 0 takes the platform's
-// own size.
+// TextFont "System" is the platform's user-interface font: for this Japanese program the
+// IPAGothic family, which draws Japanese and Latin text alike, so that one sentence reads in one
+// font. TextSize is in the framework's text unit, the point of the 72-dpi grid that window
+// layouts are drawn on: one unit is one pixel, so a 12-unit label fits the 16-pixel-high control
+// that the layout gives it. 0 takes the platform's own size.
 #include <cstdint>
 #include <string>
 

@@ -181,6 +181,20 @@ void Window::SetTitleBarButtons(bool close, bool minimize, bool maximize) {
 
 void Window::SetPlacement(int32_t placement) { placement_ = placement; }
 
+Window::Rect Window::FrameBounds() const {
+  const QRect frame = shell_->frameGeometry();
+  return {frame.x(), frame.y(), frame.width(), frame.height()};
+}
+
+void Window::MoveFrameTo(int32_t left, int32_t top) { shell_->move(left, top); }
+
+Window::Rect Window::ScreenAvailableBounds() const {
+  const QScreen* screen = shell_->screen();
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  const QRect area = screen ? screen->availableGeometry() : QRect();
+  return {area.x(), area.y(), area.width(), area.height()};
+}
+
 void Window::SetMenuBar(std::shared_ptr<class MenuBar> bar) { menuBar_ = std::move(bar); }
 
 void Window::SetMenuBarVisible(bool visible) { menuBarVisible_ = visible; }

@@ -42,6 +42,23 @@ class Window {
   // Where the window first opens: 1 over the front window, 2 centred on the main screen, else
   // where the platform puts it.
   void SetPlacement(int32_t placement);
+
+  // A rectangle on the screen, in pixels.
+  struct Rect {
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    bool operator==(const Rect&) const = default;
+  };
+  // Where the window lies on the screen: its whole frame, title bar and menu bar included. Until
+  // the window first shows, the platform knows no title bar yet: the frame is then its menu bar
+  // and content.
+  Rect FrameBounds() const;
+  // Moves the window so that the top-left corner of its frame lies at (left, top).
+  void MoveFrameTo(int32_t left, int32_t top);
+  // The part of the window's screen that windows may take: the screen less the desktop's panels.
+  Rect ScreenAvailableBounds() const;
   // The menu bar this window shows above its content (the application's shared one), or nullptr.
   void SetMenuBar(std::shared_ptr<class MenuBar> bar);
   const std::shared_ptr<class MenuBar>& MenuBar() const { return menuBar_; }

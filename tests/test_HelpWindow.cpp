@@ -1,14 +1,18 @@
-// The Help window on a real offscreen window with the game's menu bar: its settings, tabs and
-// texts, the File menu's Close command, and the one window that the accessor hands out.
+// The Help window on a real offscreen window with the game's menu bar: its settings, tabs, texts
+// and their font, the File menu's Close command, the one window that the accessor hands out, and
+// where it opens beside the main window.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFontInfo>
 #include <QMainWindow>
 #include <QPointer>
+#include <QRawFont>
 #include <QTest>
 #include <regex>
 #include <sstream>
 
+#include "MainWindowFixture.h"
 #include "TestWindow.h"
 #include "app/HelpTexts.h"
 #include "app/HelpWindow.h"
@@ -108,6 +112,28 @@ TEST_F(HelpTest, SevenTabsEachShowingItsOwnTextAreaOnTheFirstTabAtOpening) {
     EXPECT_EQ(QRect(area.Left(), area.Top(), area.Width(), area.Height()), QRect(6, 23, 388, 342));
     EXPECT_EQ(area.Text(), HelpTexts[tab]);
     EXPECT_EQ(area.ReadOnly(), tab != 6);
+  }
+}
+
+TEST_F(HelpTest, EveryTextIsDrawnInOneFamilyThatHoldsEachOfItsCharacters) {
+  HelpWindow& help = ShowHelp();
+  const QFont tabs = help.TabPanel1()->Widget()->font();
+  EXPECT_EQ(tabs.family(), "IPAGothic");
+  EXPECT_EQ(tabs.pixelSize(), 9);
+  const auto areas = Areas(help);
+  for (int32_t tab = 0; tab < 7; ++tab) {
+    SCOPED_TRACE(kTitles[tab]);
+    const QFont font = areas[tab]->Widget()->font();
+    EXPECT_EQ(font.family(), "IPAGothic");
+    EXPECT_EQ(QFontInfo(font).family(), "IPAGothic");
+    EXPECT_EQ(font.pixelSize(), 12);
+    // Digits, names and versions come from the same family as the Japanese around them.
+    const QRawFont drawn = QRawFont::fromFont(font);
+    for (const char32_t c : QString::fromUtf8(HelpTexts[tab].data(), HelpTexts[tab].size()).toUcs4()) {
+      if (c >= U' ') {
+        EXPECT_TRUE(drawn.supportsCharacter(c)) << "U+" << std::hex << static_cast<uint32_t>(c);
+      }
+    }
   }
 }
 
@@ -255,4 +281,86 @@ TEST(MenuLookups, FindItemsInTheApplicationsMenuBar) {
   EXPECT_EQ(GameMenuSoundVol(8)->Text, "■");
   EXPECT_EQ(GameMenuSoundVol(9)->Text, "消音");
   EXPECT_EQ(GameMenuSoundVol(10), nullptr);
+}
+
+namespace {
+// The Help window opened from a running main window that the test has moved on the screen.
+class HelpBesideMainWindow : public MainWindowTest {
+ protected:
+  static constexpr int32_t kGap = 8;
+
+  void TearDown() override {
+    for (Window* open : Window::OpenWindows()) {
+      if (open != window) open->Close();
+    }
+    QCoreApplication::sendPostedEvents();
+    MainWindowTest::TearDown();
+  }
+
+  // Moves the main window, then opens the Help window and returns its frame.
+  Window::Rect HelpFrameWithMainAt(int32_t left, int32_t top) {
+    window->MoveFrameTo(left, top);
+    HelpWindow& help = HelpWindow::Instance();
+    help.Show();
+    static_cast<void>(QTest::qWaitForWindowExposed(help.TopWidget()));
+    return help.FrameBounds();
+  }
+};
+}  // namespace
+
+TEST_F(HelpBesideMainWindow, OpensToTheRightWhereItFitsElseToTheLeftLevelWithTheMainWindow) {
+  Open();
+  const Window::Rect screen = window->ScreenAvailableBounds();
+  const Window::Rect main = window->FrameBounds();
+  ASSERT_GT(screen.Width, main.Width);
+
+  const Window::Rect right = HelpFrameWithMainAt(screen.Left, screen.Top + 20);
+  EXPECT_EQ(right.Left, screen.Left + main.Width + kGap);
+  EXPECT_EQ(right.Top, screen.Top + 20);
+  EXPECT_LE(right.Left + right.Width, screen.Left + screen.Width);
+  HelpWindow::Instance().Close();
+  QCoreApplication::sendPostedEvents();
+
+  const int32_t atRightEdge = screen.Left + screen.Width - main.Width;
+  const Window::Rect left = HelpFrameWithMainAt(atRightEdge, screen.Top + 30);
+  EXPECT_EQ(left.Left + left.Width + kGap, atRightEdge);
+  EXPECT_EQ(left.Top, screen.Top + 30);
+  EXPECT_GE(left.Left, screen.Left);
+}
+
+TEST_F(HelpBesideMainWindow, LowOnTheScreenItMovesUpToEndOnTheScreen) {
+  Open();
+  const Window::Rect screen = window->ScreenAvailableBounds();
+  const Window::Rect main = window->FrameBounds();
+  const int32_t low = screen.Top + screen.Height - main.Height;
+  const Window::Rect help = HelpFrameWithMainAt(screen.Left, low);
+  EXPECT_EQ(help.Left, screen.Left + main.Width + kGap);
+  ASSERT_GT(help.Height, main.Height);
+  EXPECT_EQ(help.Top + help.Height, screen.Top + screen.Height);
+}
+
+TEST_F(HelpBesideMainWindow, WithNoRoomOnEitherSideItStaysCentredOverTheMainWindow) {
+  Open();
+  const Window::Rect screen = window->ScreenAvailableBounds();
+  const Window::Rect main = window->FrameBounds();
+  const int32_t centred = screen.Left + (screen.Width - main.Width) / 2;
+  const Window::Rect help = HelpFrameWithMainAt(centred, screen.Top + 40);
+  // The offscreen screen is too narrow for both windows side by side.
+  ASSERT_GT(centred + main.Width + kGap + help.Width, screen.Left + screen.Width);
+  ASSERT_LT(centred - kGap - help.Width, screen.Left);
+  // Centred over it as before, give or take the few pixels of frame that the platform adds.
+  EXPECT_NEAR(help.Left + help.Width / 2, centred + main.Width / 2, 3);
+  EXPECT_NEAR(help.Top + help.Height / 2, screen.Top + 40 + main.Height / 2, 3);
+}
+
+TEST_F(HelpBesideMainWindow, ShownAgainItKeepsThePlaceTheUserGaveIt) {
+  Open();
+  const Window::Rect screen = window->ScreenAvailableBounds();
+  HelpFrameWithMainAt(screen.Left, screen.Top);
+  HelpWindow& help = HelpWindow::Instance();
+  help.MoveFrameTo(screen.Left + 5, screen.Top + 7);
+  window->Show();
+  help.Show();
+  EXPECT_EQ(help.FrameBounds().Left, screen.Left + 5);
+  EXPECT_EQ(help.FrameBounds().Top, screen.Top + 7);
 }

@@ -1,8 +1,10 @@
 // The text controls on a real offscreen window: what the text area shows and gives back, what
-// the user may change, and which controls a tab panel shows.
+// the user may change, which controls a tab panel shows, and the font they all draw in.
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
 #include <QPlainTextEdit>
+#include <QRawFont>
 #include <QTest>
 #include <QTextBlock>
 
@@ -175,4 +177,47 @@ TEST(Label, ShowsItsTextInItsColour) {
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 80; x < image.width(); ++x) EXPECT_NE(ColorAt(image, x, y), RGB(255, 0, 0));
   }
+}
+
+TEST(TextStyle, SystemIsOneFamilyThatDrawsJapaneseAndLatinAlikeInEveryTextControl) {
+  const char* const mixed[] = {"2026.4.1　版10.0.0", "「Zorvane」の盤は3 x 3", "Qt 6 と GoogleTest", "①②（）・ー"};
+  std::vector<Control*> controls;
+  TestWindow window(300, 200, [&](TestWindow& w) {
+    auto* label = w.Add<Label>("Label");
+    label->SetTextStyle({.TextFont = "System", .TextSize = 12});
+    auto* area = w.Add<TextArea>("Area");
+    area->SetTextStyle({.TextFont = "System", .TextSize = 12});
+    auto* panel = w.Add<TabPanel>("Panel");
+    panel->SetTextStyle({.TextFont = "System", .TextSize = 9});
+    controls = {label, area, panel};
+  });
+  window.ShowExposed();
+  for (Control* control : controls) {
+    SCOPED_TRACE(control->Name());
+    const QFont font = control->Widget()->font();
+    EXPECT_EQ(font.family(), "IPAGothic");
+    EXPECT_EQ(QFontInfo(font).family(), "IPAGothic") << "the family is installed, not a stand-in";
+    // The family itself holds every character: none comes from a fallback font of another look.
+    const QRawFont drawn = QRawFont::fromFont(font);
+    for (const char* text : mixed) {
+      for (const char32_t c : QString::fromUtf8(text).toUcs4()) {
+        EXPECT_TRUE(drawn.supportsCharacter(c)) << text << ": U+" << std::hex << static_cast<uint32_t>(c);
+      }
+    }
+  }
+}
+
+TEST(TextStyle, ANamedFamilyAndTheSizeAndStyleAreKept) {
+  Label* label = nullptr;
+  TestWindow window([&](TestWindow& w) {
+    label = w.Add<Label>("Label");
+    label->SetTextStyle({.TextFont = "DejaVu Sans", .TextSize = 15, .Bold = true, .Italic = true});
+  });
+  window.ShowExposed();
+  const QFont font = label->Widget()->font();
+  EXPECT_EQ(font.family(), "DejaVu Sans");
+  EXPECT_EQ(font.pixelSize(), 15);
+  EXPECT_TRUE(font.bold());
+  EXPECT_TRUE(font.italic());
+  EXPECT_FALSE(font.underline());
 }

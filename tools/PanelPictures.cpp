@@ -54,15 +54,19 @@ QImage Backdrop() {
   p.setBrush(QColor(236, 230, 217));
   p.drawRoundedRect(QRectF(200.5, 4.5, 59, 191), 5, 5);
   p.setPen(QPen(QColor(196, 182, 160), 1.0));
-  p.drawLine(QPointF(207, 95.5), QPointF(253, 95.5));
+  p.drawLine(QPointF(207, 91.5), QPointF(253, 91.5));
 
   const std::array<QString, 3> labels{QStringLiteral("手数"), QStringLiteral("今回最短"),
                                       QStringLiteral("歴代最短")};
-  p.setFont(JapaneseFont(11));
+  // 13 pixels, hinted to the pixel grid and drawn without antialiasing: the smallest size at
+  // which every stroke group of 「最」 and 「歴」 stays apart instead of running into a grey blot.
+  QFont labelFont = JapaneseFont(13);
+  labelFont.setStyleStrategy(QFont::NoAntialias);
+  p.setFont(labelFont);
   for (size_t i = 0; i < labels.size(); ++i) {
     const QRect counter(QPoint(kCounterLeft, kCounterTops[i]), kCounterSize);
     p.setPen(kInk);
-    p.drawText(QRect(200, counter.top() - 14, 60, 13), Qt::AlignHCenter | Qt::AlignBottom, labels[i]);
+    p.drawText(QRect(200, counter.top() - 16, 60, 15), Qt::AlignHCenter | Qt::AlignBottom, labels[i]);
     p.fillRect(counter, kCounterBack);
     Bevel(p, counter, QColor(128, 116, 98), QColor(252, 249, 242));
   }
