@@ -8,6 +8,7 @@
 #include "app/Menu.h"
 #include "framework/FileType.h"
 #include "framework/Framework.h"
+#include "framework/QuitOnSignals.h"
 
 namespace {
 // The program's one declared file type; nothing reads it (the preferences store spells its own
@@ -41,6 +42,8 @@ int RunZorvane(int& argc, char** argv) {
   InitFileTypes();
   std::unique_ptr<Appl> app = NewAppInstance();
   ApplicationAddMenuHandlers(*app);
+  // A logout or a closed session quits as the Quit command does, so the preferences are saved.
+  QuitOnSignals quitOnSignals;
   MainWindow::Instance();
   const int status = app->Run();
 
