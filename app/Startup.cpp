@@ -9,6 +9,7 @@
 #include "framework/FileType.h"
 #include "framework/Framework.h"
 #include "framework/QuitOnSignals.h"
+#include "framework/SingleInstance.h"
 
 namespace {
 // The program's one declared file type; nothing reads it (the preferences store spells its own
@@ -39,6 +40,10 @@ void ApplicationAddMenuHandlers(Appl& app) {
 
 int RunZorvane(int& argc, char** argv) {
   Framework framework(argc, argv);
+  // One copy per user's preferences: a second start brings the running game to the front and
+  // ends, so neither copy overwrites the other's record and settings.
+  SingleInstance singleInstance;
+  if (singleInstance.AnotherCopyRuns()) return 0;
   InitFileTypes();
   std::unique_ptr<Appl> app = NewAppInstance();
   ApplicationAddMenuHandlers(*app);

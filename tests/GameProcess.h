@@ -3,9 +3,11 @@
 // a Preferences folder of the test's choosing. Killed if it still runs when the test ends.
 #include <signal.h>
 
+#include <QEventLoop>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QTimer>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -55,10 +57,16 @@ class GameProcess {
     process_.waitForFinished(30000);
   }
 
-  // True when the game ended by itself (not by a signal) within the bound.
+  // True when the game ended by itself (not by a signal) within the bound. This process's own
+  // event loop runs meanwhile, so windows and servers of the test can answer the game.
   bool WaitForNormalExit(std::chrono::seconds bound = std::chrono::seconds(30)) {
-    if (!process_.waitForFinished(static_cast<int>(std::chrono::milliseconds(bound).count()))) return false;
-    return process_.exitStatus() == QProcess::NormalExit;
+    if (process_.state() != QProcess::NotRunning) {
+      QEventLoop loop;
+      QTimer::singleShot(bound, &loop, &QEventLoop::quit);
+      QObject::connect(&process_, &QProcess::finished, &loop, &QEventLoop::quit);
+      loop.exec();
+    }
+    return process_.state() == QProcess::NotRunning && process_.exitStatus() == QProcess::NormalExit;
   }
   bool Running() const { return process_.state() == QProcess::Running; }
   int ExitCode() const { return process_.exitCode(); }
