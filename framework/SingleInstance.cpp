@@ -34,22 +34,14 @@ QString ServerName(const struct stat& lock) {
   return QDir(runtime && *runtime == '/' ? QString::fromLocal8Bit(runtime) : QDir::tempPath()).filePath(name);
 }
 
-// Asks the running copy to come to the front: a connection is the request, and the running copy
-// closes it once its window is in front.
-void AskRunningCopyToFront(const QString& name) {
-  const QDeadlineTimer deadline(kReachMilliseconds);
-  while (!deadline.hasExpired()) {
-    QLocalSocket socket;
-    socket.connectToServer(name);
-    if (socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) {
-      if (socket.state() != QLocalSocket::UnconnectedState) {
-        socket.waitForDisconnected(static_cast<int>(deadline.remainingTime()));
-      }
-      return;
-    }
-    // Not listening yet: the running copy is still starting.
-    QThread::msleep(50);
-  }
+// Asks the running copy to come to the front: a connection is the request, and the copy answers
+// with one byte once its window is in front. True when it answered; a copy that is quitting
+// (it has no window left) closes the connection without an answer.
+bool RunningCopyCameForward(const QString& name, const QDeadlineTimer& deadline) {
+  QLocalSocket socket;
+  socket.connectToServer(name);
+  if (!socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) return false;
+  return socket.bytesAvailable() > 0 || socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
 }
 }  // namespace
 
@@ -70,14 +62,19 @@ SingleInstance::SingleInstance() : data_(std::make_unique<Data>()) {
     return;
   }
   const QString name = ServerName(st);
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  // The running copy may itself be starting (not listening yet) or quitting (about to let go of
+  // the lock), so this start keeps trying for a while.
+  const QDeadlineTimer deadline(kReachMilliseconds);
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    // A lock that this file system cannot take leaves this copy unguarded. A lock held by another
+    // copy ends this start once that copy came forward, or when it cannot be reached in time.
     const bool held = errno == EWOULDBLOCK;
-    ::close(fd);
-    if (held) {
-      anotherCopyRuns_ = true;
-      AskRunningCopyToFront(name);
+    if (!held || RunningCopyCameForward(name, deadline) || deadline.hasExpired()) {
+      anotherCopyRuns_ = held;
+      ::close(fd);
+      return;
     }
-    return;
+    QThread::msleep(50);
   }
   data_->lockFd = fd;
 
@@ -87,7 +84,10 @@ SingleInstance::SingleInstance() : data_(std::make_unique<Data>()) {
   QObject::connect(&data_->server, &QLocalServer::newConnection, [server = &data_->server] {
     while (QLocalSocket* socket = server->nextPendingConnection()) {
       const std::vector<Window*> windows = Window::OpenWindows();
-      if (!windows.empty()) windows.front()->Show();
+      if (!windows.empty()) {
+        windows.front()->Show();
+        socket->write("1");
+      }
       QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
       socket->disconnectFromServer();
     }
