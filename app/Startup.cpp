@@ -8,6 +8,8 @@
 #include "app/Menu.h"
 #include "framework/FileType.h"
 #include "framework/Framework.h"
+#include "framework/QuitOnSignals.h"
+#include "framework/SingleInstance.h"
 
 namespace {
 // The program's one declared file type; nothing reads it (the preferences store spells its own
@@ -38,9 +40,15 @@ void ApplicationAddMenuHandlers(Appl& app) {
 
 int RunZorvane(int& argc, char** argv) {
   Framework framework(argc, argv);
+  // One copy per user's preferences: a second start brings the running game to the front and
+  // ends, so neither copy overwrites the other's record and settings.
+  SingleInstance singleInstance;
+  if (singleInstance.AnotherCopyRuns()) return 0;
   InitFileTypes();
   std::unique_ptr<Appl> app = NewAppInstance();
   ApplicationAddMenuHandlers(*app);
+  // A logout or a closed session quits as the Quit command does, so the preferences are saved.
+  QuitOnSignals quitOnSignals;
   MainWindow::Instance();
   const int status = app->Run();
 

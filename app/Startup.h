@@ -1,7 +1,9 @@
 #pragma once
 // Start-up and shut-down of the program around the framework's event loop.
 
-// Declares the file type, makes the application object with its menu bar, registers the
-// application's menu handlers, makes the main window and runs the event loop; after it returns,
-// releases what start-up cached. Returns the exit status.
+// When another copy already runs for the user's preferences, brings that copy to the front and
+// returns 0. Otherwise declares the file type, makes the application object with its menu bar,
+// registers the application's menu handlers, makes the main window and runs the event loop
+// (SIGTERM and SIGHUP quit it as the Quit command does); after it returns, releases what
+// start-up cached. Returns the exit status.
 int RunZorvane(int& argc, char** argv);

@@ -1,9 +1,14 @@
 #include "framework/Picture.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 #include <QImageReader>
 #include <QString>
+#include <optional>
+#include <string>
 
+#include "framework/AssetFile.h"
 #include "framework/FolderItem.h"
 #include "framework/Graphics.h"
 
@@ -39,7 +44,12 @@ std::shared_ptr<Picture> Picture::Create(int32_t width, int32_t height, int32_t 
 }
 
 std::shared_ptr<Picture> Picture::Open(const FolderItem& file) {
-  QImageReader reader(QString::fromStdString(file.NativePath().string()));
+  constexpr size_t kMaxFileBytes = 64 * 1024 * 1024;
+  const std::optional<std::string> bytes = ReadAssetFile(file.NativePath(), kMaxFileBytes);
+  if (!bytes) return nullptr;
+  QByteArray data = QByteArray::fromRawData(bytes->data(), static_cast<qsizetype>(bytes->size()));
+  QBuffer buffer(&data);
+  QImageReader reader(&buffer);
   QSize size = reader.size();
   if (!size.isValid() || int64_t{size.width()} * size.height() > kMaxPixels) return nullptr;
   QImage image = reader.read();

@@ -1,6 +1,7 @@
 // The sound backend on Qt Multimedia: one QSoundEffect per sound.
 #include <QApplication>
-#include <QFile>
+#include <QByteArray>
+#include <QString>
 #include <QSoundEffect>
 #include <QUrl>
 
@@ -11,9 +12,13 @@ namespace {
 
 class QtSoundVoice : public SoundVoice {
  public:
-  // Loading starts now and finishes in the event loop; a Play before then starts once loaded.
-  explicit QtSoundVoice(const std::filesystem::path& file) {
-    effect_.setSource(QUrl::fromLocalFile(QFile::decodeName(file.c_str())));
+  // Loading starts now and finishes in the background; a Play before then starts once loaded.
+  // Qt is handed the very bytes that were checked, in a data URL, not the file: a file changed
+  // or swapped after the check could leave Qt's loader waiting for ever, and every release of
+  // a sound would then wait for it.
+  explicit QtSoundVoice(const std::string& wav) {
+    const QByteArray bytes = QByteArray::fromRawData(wav.data(), static_cast<qsizetype>(wav.size()));
+    effect_.setSource(QUrl(QStringLiteral("data:audio/wav;base64,") + QString::fromLatin1(bytes.toBase64())));
   }
 
   void Play(double volume) override {
@@ -33,8 +38,8 @@ class QtSoundVoice : public SoundVoice {
 
 class QtSoundBackend : public SoundBackend {
  public:
-  std::unique_ptr<SoundVoice> Load(const std::filesystem::path& file) override {
-    return std::make_unique<QtSoundVoice>(file);
+  std::unique_ptr<SoundVoice> Load(const std::filesystem::path&, const std::string& wav) override {
+    return std::make_unique<QtSoundVoice>(wav);
   }
 };
 

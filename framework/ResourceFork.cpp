@@ -1,9 +1,9 @@
 #include "framework/ResourceFork.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <optional>
 
+#include "framework/AssetFile.h"
 #include "framework/MouseCursor.h"
 
 namespace {
@@ -40,13 +40,10 @@ constexpr size_t kMaxFileBytes = 16 * 1024 * 1024;
 }  // namespace
 
 std::shared_ptr<ResourceFork> ResourceFork::Open(const FolderItem& file) {
-  std::ifstream in(file.NativePath(), std::ios::binary);
-  if (!in) return nullptr;
-  std::string bytes;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (bytes.size() > kMaxFileBytes) return nullptr;
+  std::optional<std::string> bytes = ReadAssetFile(file.NativePath(), kMaxFileBytes);
+  if (!bytes) return nullptr;
 
-  Reader reader(bytes);
+  Reader reader(*bytes);
   std::string magic;
   uint32_t version = 0, count = 0;
   if (!reader.Bytes(4, magic) || magic != "ZRSC" || !reader.U32(version) || version != 1 ||

@@ -9,7 +9,8 @@ class SoundVoice;
 
 class Sound {
  public:
-  // The sound of a WAV file; nullptr when the file is missing or is not a readable WAV.
+  // The sound of a WAV file; nullptr when the file is missing, not a regular file, or not a
+  // readable WAV (a damaged one, whose data chunk the file does not hold whole, included).
   static std::shared_ptr<Sound> Open(const FolderItem& file);
 
   ~Sound();

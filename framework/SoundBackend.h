@@ -3,6 +3,7 @@
 // their own (for example one that records what played, at what volume and when).
 #include <filesystem>
 #include <memory>
+#include <string>
 
 // One loaded sound inside a backend.
 class SoundVoice {
@@ -17,8 +18,9 @@ class SoundVoice {
 class SoundBackend {
  public:
   virtual ~SoundBackend() = default;
-  // The voice of a WAV file whose header has already been checked; nullptr when it cannot load.
-  virtual std::unique_ptr<SoundVoice> Load(const std::filesystem::path& file) = 0;
+  // The voice of the WAV bytes read from file, already checked to be whole and decodable;
+  // nullptr when it cannot load.
+  virtual std::unique_ptr<SoundVoice> Load(const std::filesystem::path& file, const std::string& wav) = 0;
 };
 
 // Backend for the sounds opened from now on; nullptr restores the Qt Multimedia backend.

@@ -57,7 +57,7 @@ class RecordingSoundBackend : public SoundBackend {
     double time;       // the framework clock when it started
   };
 
-  std::unique_ptr<SoundVoice> Load(const std::filesystem::path& file) override {
+  std::unique_ptr<SoundVoice> Load(const std::filesystem::path& file, const std::string&) override {
     log_->loaded.push_back(file);
     return std::make_unique<Voice>(log_, file.filename().string());
   }

@@ -1,12 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <QTest>
+#include <chrono>
 #include <fstream>
 
 #include "SoundTestSupport.h"
+#include "Watchdog.h"
 #include "framework/Sound.h"
 
 namespace {
+
+using namespace std::chrono_literals;
+
+std::string Le32(uint32_t value) {
+  std::string bytes;
+  for (int i = 0; i < 4; ++i) bytes += static_cast<char>(value >> (8 * i) & 0xFF);
+  return bytes;
+}
 
 class SoundOpen : public ::testing::Test {
  protected:
@@ -48,9 +59,44 @@ TEST_F(SoundOpen, GivesNoSoundForAFileThatIsNotAReadableWav) {
       {"compressed format", WriteBytes("adpcm.wav", PatchedWav(20, std::string("\x02\x00", 2)))},
       {"no channels", WriteBytes("mono0.wav", PatchedWav(22, std::string("\x00\x00", 2)))},
       {"odd sample width", WriteBytes("bits.wav", PatchedWav(34, std::string("\x0c\x00", 2)))},
+      // The data chunk (at byte 36; its samples from byte 44) claims more than the file holds.
+      {"data cut short", WriteBytes("truncated.wav", good.substr(0, 100))},
+      {"cut to its header", WriteBytes("header.wav", good.substr(0, 44))},
+      {"lying data size", WriteBytes("lying.wav", PatchedWav(40, Le32(0x7FFFFFF0)))},
+      // 16-bit samples: an odd count of bytes ends inside a sample.
+      {"data of half a sample", WriteBytes("half.wav", PatchedWav(40, Le32(881)))},
   };
   for (const Case& c : cases) EXPECT_EQ(Sound::Open(FolderItem(c.path)), nullptr) << c.what;
   EXPECT_TRUE(backend_->Loaded().empty()) << "a bad file must never reach the backend";
+}
+
+// Through Qt Multimedia itself: a damaged sound would keep Qt's sample loader waiting for its
+// missing bytes for ever, and releasing any sound then waits for that loader. Damaged sounds
+// must therefore never reach it, and releasing the good ones at shut-down must return.
+TEST(SoundOpenQt, DamagedSoundsStayNilAndReleasingSoundsReturns) {
+  Watchdog watchdog("releasing sounds loaded through Qt Multimedia", 60s);
+  QTemporaryDir dir;
+  const std::filesystem::path good = dir.filePath("good.wav").toStdString();
+  WriteWav(good, Tone(440, 0.05, 0.5));
+  std::ifstream in(good, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string damaged[] = {bytes.substr(0, bytes.size() / 2), bytes.substr(0, 44),
+                                 std::string(bytes).replace(40, 4, Le32(0x7FFFFFF0))};
+
+  std::shared_ptr<Sound> goodSound = Sound::Open(FolderItem(good));
+  EXPECT_NE(goodSound, nullptr);
+  std::vector<std::shared_ptr<Sound>> opened;
+  for (size_t i = 0; i < std::size(damaged); ++i) {
+    const std::filesystem::path path = dir.filePath(QString("damaged%1.wav").arg(i)).toStdString();
+    std::ofstream(path, std::ios::binary) << damaged[i];
+    opened.push_back(Sound::Open(FolderItem(path)));
+    EXPECT_EQ(opened.back(), nullptr) << "damaged sound " << i;
+  }
+  // Qt loads on a thread of its own that offers no seam: give it a moment to finish the good
+  // sound, as a game's run would, before everything is released as at shut-down.
+  QTest::qWait(300);
+  goodSound.reset();
+  opened.clear();
 }
 
 TEST_F(SoundOpen, LoadsAGoodWavThroughTheBackend) {

@@ -1,0 +1,59 @@
+#include "framework/QuitOnSignals.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <QSocketNotifier>
+#include <cerrno>
+
+#include "framework/Application.h"
+
+namespace {
+constexpr int kSignals[] = {SIGTERM, SIGHUP};
+
+// The pipe's write end, for the handler; -1 while no QuitOnSignals lives.
+volatile sig_atomic_t wakeFd = -1;
+
+// Only what is safe in a signal handler: one write that never blocks.
+void OnSignal(int sig) {
+  const int savedErrno = errno;
+  const char byte = static_cast<char>(sig);
+  if (wakeFd >= 0) {
+    // A full pipe already holds a wake-up, so a failed write loses nothing.
+    [[maybe_unused]] const ssize_t written = ::write(wakeFd, &byte, 1);
+  }
+  errno = savedErrno;
+}
+}  // namespace
+
+struct QuitOnSignals::Data {
+  int pipe[2] = {-1, -1};
+  std::unique_ptr<QSocketNotifier> notifier;
+};
+
+QuitOnSignals::QuitOnSignals() : data_(std::make_unique<Data>()) {
+  if (::pipe2(data_->pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  data_->notifier = std::make_unique<QSocketNotifier>(data_->pipe[0], QSocketNotifier::Read);
+  QObject::connect(data_->notifier.get(), &QSocketNotifier::activated, [fd = data_->pipe[0]] {
+    char bytes[16];
+    while (::read(fd, bytes, sizeof bytes) > 0) {
+    }
+    if (Application* app = Application::Current()) app->Quit();
+  });
+  wakeFd = data_->pipe[1];
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int sig : kSignals) ::sigaction(sig, &action, nullptr);
+}
+
+QuitOnSignals::~QuitOnSignals() {
+  if (data_->pipe[0] < 0) return;
+  for (int sig : kSignals) ::signal(sig, SIG_DFL);
+  wakeFd = -1;
+  data_->notifier.reset();
+  ::close(data_->pipe[0]);
+  ::close(data_->pipe[1]);
+}

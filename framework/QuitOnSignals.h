@@ -1,0 +1,19 @@
+#pragma once
+// The signals that end a session, SIGTERM (logout, shut-down, kill) and SIGHUP (the session or
+// its terminal went away), quit the application through its normal path while this object
+// lives, so its Close event runs (and saves) before the program ends. The signal handler only
+// writes to a pipe; the event loop reads it and quits. Made once by start-up, after the
+// framework; the default handling returns when it goes.
+#include <memory>
+
+class QuitOnSignals {
+ public:
+  QuitOnSignals();
+  ~QuitOnSignals();
+  QuitOnSignals(const QuitOnSignals&) = delete;
+  QuitOnSignals& operator=(const QuitOnSignals&) = delete;
+
+ private:
+  struct Data;
+  std::unique_ptr<Data> data_;
+};
