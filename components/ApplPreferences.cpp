@@ -92,7 +92,8 @@ void ApplPreferences::MacSave() {
   ShadowFiler filer(file);
   std::shared_ptr<FolderItem> target = filer.RefShadowFile();
   if (!target) return;
-  // A shadow file is made anew and exclusively; without one the old file is rewritten in place.
+  // A shadow file is made anew and exclusively; without one the old file is written over in
+  // place, and shortened only after the new bytes are on the disk.
   std::shared_ptr<BinaryStream> stream = BinaryStream::Create(*target, !filer.RefShadowAvail());
   if (!stream) return;
   bool whole = stream->Write(kMarker + ItsData);

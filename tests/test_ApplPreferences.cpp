@@ -222,6 +222,10 @@ TEST_F(ApplPreferencesTest, WithoutATemporaryFolderTheFileIsWrittenInPlace) {
   EXPECT_EQ(Inode(File()), before);  // the same file, rewritten
   EXPECT_EQ(FolderItem(File()).MacType(), "PREF");
   EXPECT_TRUE(fs::is_regular_file(config.Path() / ".zorvane-tmp"));
+
+  next.SetData("7");  // shorter: the old tail goes
+  next.Save();
+  EXPECT_EQ(ReadBytes(File()), "007");
 }
 
 TEST_F(ApplPreferencesTest, FileSystemWithoutExtendedAttributesLosesNothing) {
@@ -320,6 +324,39 @@ TEST_F(ApplPreferencesTest, KilledWhileSavingLeavesAWholeOldOrNewFile) {
         EXPECT_FALSE(fs::exists(File("_1")));
       });
   EXPECT_GT(kills, 0);
+}
+
+TEST_F(ApplPreferencesTest, KilledAtAnySystemCallOfASaveLeavesTheOldOrTheNewFile) {
+  struct Case { const char* what; bool shadowFiles; std::string old; std::string now; };
+  const Case cases[] = {
+      {"through a shadow file", true, "199990", "100570"},
+      {"in place", false, "199990", "100570"},
+      {"in place, growing", false, "1", "199990"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempConfigDir fresh;
+    fs::path file = fresh.Path() / kFileName;
+    if (!c.shadowFiles) WriteBytes(fresh.Path() / ".zorvane-tmp", "");  // the file is written in place
+    WriteOwnFile(file, "00" + c.old);
+    int kills = KillAtEverySystemCall(
+        [&] {
+          ApplPreferences store = Store();
+          store.SetData(c.now);
+          store.Save();
+        },
+        [&] {
+          std::string bytes = ReadBytes(file);
+          ASSERT_TRUE(bytes == "00" + c.old || bytes == "00" + c.now) << "'" << bytes << "'";
+          ASSERT_EQ(FolderItem(file).MacCreator(), "Vurk");
+          // A killed save's shadow file stays, and the next save would pass over its name: gone
+          // here, so that every run makes the same system calls.
+          if (c.shadowFiles) fs::remove_all(fresh.Path() / ".zorvane-tmp");
+        });
+    if (kills < 0) GTEST_SKIP() << "this machine does not let a test trace its child process";
+    EXPECT_GT(kills, 0);
+    EXPECT_EQ(ReadBytes(file), "00" + c.now);  // the run that was not killed
+  }
 }
 
 TEST_F(ApplPreferencesTest, RandomFileContentsNeverCrashRestore) {
