@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -357,6 +358,37 @@ TEST_F(ApplPreferencesTest, KilledAtAnySystemCallOfASaveLeavesTheOldOrTheNewFile
     EXPECT_GT(kills, 0);
     EXPECT_EQ(ReadBytes(file), "00" + c.now);  // the run that was not killed
   }
+}
+
+TEST_F(ApplPreferencesTest, ConfigHomeThatIsNoFolderIsLeftAlone) {
+  for (bool link : {false, true}) {
+    SCOPED_TRACE(link ? "link to a file" : "file");
+    TempFolder scratch;
+    fs::path file = scratch.Path() / "settings";
+    WriteBytes(file, "someone's own");
+    fs::permissions(file, fs::perms(0640));
+    fs::path home = file;
+    if (link) fs::create_symlink(file, home = scratch.Path() / "link");
+    ConfigHome config(home);
+    ApplPreferences store = Store();
+    store.Restore();
+    store.DefaultData("199990");
+    store.Save();
+    EXPECT_EQ(store.GetData(), "199990");
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms(0640));
+    EXPECT_EQ(ReadBytes(file), "someone's own");
+    EXPECT_EQ(std::distance(fs::directory_iterator(scratch.Path()), {}), link ? 2 : 1);
+  }
+
+  // A missing folder is made, private to the user.
+  TempFolder scratch;
+  ConfigHome config(scratch.Path() / "home" / "config");
+  ApplPreferences store = Store();
+  store.Restore();
+  store.DefaultData("199990");
+  store.Save();
+  EXPECT_EQ(fs::status(scratch.Path() / "home" / "config").permissions(), fs::perms::owner_all);
+  EXPECT_EQ(ReadBytes(scratch.Path() / "home" / "config" / kFileName), "00199990");
 }
 
 TEST_F(ApplPreferencesTest, RandomFileContentsNeverCrashRestore) {
