@@ -391,6 +391,28 @@ TEST_F(ApplPreferencesTest, ConfigHomeThatIsNoFolderIsLeftAlone) {
   EXPECT_EQ(ReadBytes(scratch.Path() / "home" / "config" / kFileName), "00199990");
 }
 
+TEST_F(ApplPreferencesTest, FileTooLargeToBeOursIsLeftAloneAsAForeignOne) {
+  const std::string longData(200000, '7');  // far more than any settings hold, and still ours
+  WriteOwnFile(File(), "00" + longData);
+  ApplPreferences store = Store();
+  store.Restore();
+  EXPECT_EQ(store.GetData(), longData);
+
+  constexpr uintmax_t kHuge = uintmax_t{64} << 30;
+  fs::resize_file(File(), kHuge);  // sparse: it takes no room on the disk
+  store.Restore();
+  EXPECT_EQ(store.GetData(), "");
+  store.DefaultData("199990");
+  store.Save();
+  ExpectStoreFile(File("_1"), "00199990");
+  EXPECT_EQ(fs::file_size(File()), kHuge);
+  EXPECT_EQ(FolderItem(File()).MacCreator(), "Vurk");
+
+  ApplPreferences next = Store();
+  next.Restore();
+  EXPECT_EQ(next.GetData(), "199990");
+}
+
 TEST_F(ApplPreferencesTest, RandomFileContentsNeverCrashRestore) {
   std::mt19937 random(20111204);
   for (int round = 0; round < 500; ++round) {
