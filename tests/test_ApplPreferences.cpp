@@ -3,10 +3,13 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "KillWhileSaving.h"
 #include "TempConfigDir.h"
@@ -411,6 +414,45 @@ TEST_F(ApplPreferencesTest, FileTooLargeToBeOursIsLeftAloneAsAForeignOne) {
   ApplPreferences next = Store();
   next.Restore();
   EXPECT_EQ(next.GetData(), "199990");
+}
+
+TEST_F(ApplPreferencesTest, SaveThatCannotReplaceTheFileLeavesNothingBehind) {
+  fs::path temporary = config.Path() / ".zorvane-tmp";
+  const std::string leftover = kFileName + "000001";  // from a save that was killed
+  WriteOwnFile(File(), "00199990");
+  fs::create_directory(temporary);
+  fs::permissions(temporary, fs::perms::owner_all);
+  WriteBytes(temporary / leftover, "00100570");
+  auto leftInTemporary = [&] {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(temporary)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+
+  fs::permissions(config.Path(), fs::perms::owner_read | fs::perms::owner_exec);  // read-only
+  std::optional<bool> ran = RunBoundByPermissions(config.Path(), [&] {
+    for (int quit = 0; quit < 2; ++quit) {
+      ApplPreferences store = Store();
+      store.Restore();
+      store.SetPartData("0057", 2);
+      store.Save();
+    }
+    return true;
+  });
+  fs::permissions(config.Path(), fs::perms::owner_all);
+  if (!ran) GTEST_SKIP() << "no user whom file permissions bind";
+  EXPECT_TRUE(*ran);
+  EXPECT_EQ(ReadBytes(File()), "00199990");
+  EXPECT_EQ(leftInTemporary(), std::vector<std::string>{leftover});
+
+  // Writable again: the save passes over the leftover's name and goes through.
+  ApplPreferences store = Store();
+  store.Restore();
+  store.SetPartData("0057", 2);
+  store.Save();
+  EXPECT_EQ(ReadBytes(File()), "00100570");
+  EXPECT_EQ(leftInTemporary(), std::vector<std::string>{leftover});
 }
 
 TEST_F(ApplPreferencesTest, RandomFileContentsNeverCrashRestore) {
