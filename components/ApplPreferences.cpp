@@ -11,6 +11,9 @@
 namespace {
 const std::string kMarker = "00";
 const std::string kFileType = "PREF";
+// The store's file holds a few bytes: a file larger than this is taken for a foreign one, and
+// never read.
+constexpr uint64_t kMaxFileBytes = uint64_t{1} << 20;
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -57,7 +60,7 @@ void ApplPreferences::WinSave() {}
 void ApplPreferences::WinRestore() {}
 
 bool ApplPreferences::IsOwnFile(const FolderItem& item) const {
-  if (item.Directory()) return false;
+  if (item.Directory() || item.Length() > kMaxFileBytes) return false;
   if (item.KeepsMacCodes()) return item.MacType() == kFileType && item.MacCreator() == FileCreator;
   // A file system without extended attributes keeps no codes: there the store's format marker
   // stands in for them, on a regular file only.
@@ -80,7 +83,8 @@ void ApplPreferences::MacRestore() {
   std::shared_ptr<FolderItem> file = MacFileMake(false);
   if (!file) return;
   std::shared_ptr<BinaryStream> stream = BinaryStream::Open(*file);
-  if (!stream) return;
+  // Nor is a file read that grew too large since it was looked at.
+  if (!stream || stream->Length() > kMaxFileBytes) return;
   std::string bytes = stream->Read(stream->Length());
   if (bytes.size() >= kMarker.size() + 1 && bytes.compare(0, kMarker.size(), kMarker) == 0)
     ItsData = bytes.substr(kMarker.size());
@@ -92,7 +96,8 @@ void ApplPreferences::MacSave() {
   ShadowFiler filer(file);
   std::shared_ptr<FolderItem> target = filer.RefShadowFile();
   if (!target) return;
-  // A shadow file is made anew and exclusively; without one the old file is rewritten in place.
+  // A shadow file is made anew and exclusively; without one the old file is written over in
+  // place, and shortened only after the new bytes are on the disk.
   std::shared_ptr<BinaryStream> stream = BinaryStream::Create(*target, !filer.RefShadowAvail());
   if (!stream) return;
   bool whole = stream->Write(kMarker + ItsData);

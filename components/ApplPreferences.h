@@ -49,7 +49,8 @@ class ApplPreferences {
   virtual void MacRestore();
   virtual void MacSave();
   // The store's file: the first name, FileName then FileName_1, FileName_2, ..., that is free or
-  // holds the store's own file. A free name is returned only when create is True.
+  // holds the store's own file (never one too large to be it). A free name is returned only
+  // when create is True.
   virtual std::shared_ptr<FolderItem> MacFileMake(bool create);
   // Variants for another platform: they do nothing here.
   virtual std::shared_ptr<FolderItem> WinFileMake(bool create);

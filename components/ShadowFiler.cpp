@@ -86,11 +86,12 @@ void ShadowFiler::CleanUp() {
     if (ItsBaseFile->Exists() && IsFsspAvail && TbExchangeFiles(ItsBaseFile, ItsShadowFile)) {
       // The shadow file now holds the old content.
       ItsShadowFile->Delete();
-    } else {
+    } else if (!ItsShadowFile->MoveFileTo(*ItsBaseFile)) {
       // One rename puts the new content in place, replacing the old file in the same step, so
-      // no moment leaves the base name without a whole content. If even that fails, the old
-      // file stays and the new content stays in the shadow file.
-      ItsShadowFile->MoveFileTo(*ItsBaseFile);
+      // no moment leaves the base name without a whole content. When even that fails (a
+      // read-only folder, say), the old file stays and the shadow file goes, so that failed
+      // replacements do not pile up.
+      ItsShadowFile->Delete();
     }
   }
   Release();

@@ -29,7 +29,8 @@ class ShadowFiler {
   // shadow file could be named; nil for a folder base and after CleanUp or Abort.
   virtual std::shared_ptr<FolderItem> RefShadowFile() const;
   virtual bool RefShadowAvail() const;
-  // Puts the shadow file's content into the base file, keeping the base file's name and folder.
+  // Puts the shadow file's content into the base file, keeping the base file's name and folder;
+  // when it cannot be put there, the base file stays as it was and the shadow file is deleted.
   virtual void CleanUp();
   // Deletes the shadow file; the base file stays as it was.
   virtual void Abort();

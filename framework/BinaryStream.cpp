@@ -19,10 +19,10 @@ std::shared_ptr<BinaryStream> BinaryStream::Open(const FolderItem& file) {
 }
 
 std::shared_ptr<BinaryStream> BinaryStream::Create(const FolderItem& file, bool overwrite) {
-  int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (overwrite ? O_TRUNC : O_EXCL);
+  int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (overwrite ? 0 : O_EXCL);
   int fd = ::open(file.NativePath().c_str(), flags, 0666);
   if (fd < 0) return nullptr;
-  return std::make_shared<BinaryStream>(fd);
+  return std::make_shared<BinaryStream>(fd, overwrite);
 }
 
 BinaryStream::~BinaryStream() {
@@ -65,7 +65,16 @@ bool BinaryStream::Write(const std::string& bytes) {
 bool BinaryStream::Close() {
   if (fd_ < 0) return false;
   bool whole = !writeFailed_ && ::fsync(fd_) == 0;
+  // Only once the new bytes are whole on the disk does an old longer content lose its tail.
+  if (whole && cutAtClose_) whole = CutAfterWritten();
   whole = ::close(fd_) == 0 && whole;
   fd_ = -1;
   return whole;
+}
+
+bool BinaryStream::CutAfterWritten() {
+  off_t end = ::lseek(fd_, 0, SEEK_CUR);
+  if (end < 0) return false;
+  if (Length() <= static_cast<size_t>(end)) return true;
+  return ::ftruncate(fd_, end) == 0 && ::fsync(fd_) == 0;
 }

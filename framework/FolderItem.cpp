@@ -52,6 +52,12 @@ bool FolderItem::Directory() const {
 
 std::string FolderItem::Name() const { return path_.filename().string(); }
 
+uint64_t FolderItem::Length() const {
+  struct stat st {};
+  if (::lstat(path_.c_str(), &st) != 0) return 0;
+  return static_cast<uint64_t>(st.st_size);
+}
+
 bool FolderItem::Delete() const {
   std::error_code ec;
   std::filesystem::remove(path_, ec);

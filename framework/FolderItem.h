@@ -17,6 +17,8 @@ class FolderItem {
   bool Exists() const;
   bool Directory() const;
   std::string Name() const;
+  // The item's size in bytes, a link's own for a link; 0 when nothing is there.
+  uint64_t Length() const;
   const std::filesystem::path& NativePath() const { return path_; }
 
   // Removes a file, a link or an empty folder; True when nothing is left at the path.

@@ -31,8 +31,10 @@ std::shared_ptr<FolderItem> Preferences() {
   }
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) {
-    std::filesystem::create_directories(folder, ec);
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
+    // Only a folder made here is made private: an item that already holds the name (a file, a
+    // link) is not ours to change.
+    if (std::filesystem::create_directories(folder, ec))
+      std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
     if (!std::filesystem::is_directory(folder, ec)) return nullptr;
   }
   return std::make_shared<FolderItem>(folder);

@@ -7,7 +7,8 @@
 namespace SpecialFolder {
 
 // The user's Preferences folder: $XDG_CONFIG_HOME, or ~/.config when that is unset or not an
-// absolute path. Made (private) when it does not exist yet; nullptr when it cannot be had.
+// absolute path. Made (private) when it does not exist yet; nullptr when it cannot be had, an
+// item that is no folder holding its name being left as it is.
 std::shared_ptr<FolderItem> Preferences();
 
 // The temporary-items folder for files beside item: the private folder ".zorvane-tmp" (mode

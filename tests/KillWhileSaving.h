@@ -1,7 +1,8 @@
 #pragma once
-// Crash test helper: a child process saves over and over and is killed with SIGKILL at random
-// moments; after each kill the caller checks what the disk holds.
+// Crash test helpers: a child process saves and is killed with SIGKILL, at random moments or
+// at each of its system calls in turn; after each kill the caller checks what the disk holds.
 #include <signal.h>
+#include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,4 +44,43 @@ inline int KillWhileSaving(int rounds, std::chrono::seconds timeLimit, const std
     check();
   }
   return kills;
+}
+
+// Runs save in a traced child process again and again, and kills the first run just before its
+// first system call, the next one just after it, and so on through every system call the save
+// makes, until a run finishes its save; check runs after each kill and once at the end. Returns
+// the number of kills, or -1 when this machine does not let a process trace its child.
+inline int KillAtEverySystemCall(const std::function<void()>& save, const std::function<void()>& check) {
+  constexpr int kSyscallStop = SIGTRAP | 0x80;
+  for (int kills = 0;; ++kills) {
+    pid_t child = ::fork();
+    if (child == 0) {
+      if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(1);
+      ::raise(SIGSTOP);
+      save();
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFSTOPPED(status)) return -1;
+    ::ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+    // Each system call stops the child on entry and on exit: this run dies at stop kills + 1.
+    int stops = 0;
+    int passOn = 0;
+    while (stops <= kills) {
+      ::ptrace(PTRACE_SYSCALL, child, nullptr, passOn);
+      ::waitpid(child, &status, 0);
+      if (WIFEXITED(status) || WIFSIGNALED(status)) break;
+      bool syscallStop = WSTOPSIG(status) == kSyscallStop;
+      passOn = syscallStop ? 0 : WSTOPSIG(status);  // the child's own signals go on to it
+      if (syscallStop) ++stops;
+    }
+    if (WIFEXITED(status) || WIFSIGNALED(status)) {
+      check();
+      return kills;
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    check();
+  }
 }

@@ -1,12 +1,16 @@
 #pragma once
 // Test helpers for real files: a temporary folder that stands in as the user's Preferences
-// folder, a small scratch file system mounted for one test, and whole-file reads and writes.
+// folder, a small scratch file system mounted for one test, a user whom file permissions bind,
+// and whole-file reads and writes.
+#include <grp.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -71,3 +75,32 @@ class ScratchMount {
   TempFolder folder_;
   bool mounted_ = false;
 };
+
+// Hands folder and everything in it to the given user; False when that cannot be done.
+inline bool HandOver(const fs::path& folder, uid_t user, gid_t group) {
+  if (::lchown(folder.c_str(), user, group) != 0) return false;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+    if (::lchown(entry.path().c_str(), user, group) != 0) return false;
+  return true;
+}
+
+// Runs action in a child process that file permissions bind: this user, or, when the tests run as
+// root (whom permissions do not stop), the unprivileged user nobody, to whom folder and everything
+// in it are handed for the while. The child's answer; nullopt when it could not become that user.
+inline std::optional<bool> RunBoundByPermissions(const fs::path& folder, const std::function<bool()>& action) {
+  constexpr uid_t kNobody = 65534;
+  bool root = ::geteuid() == 0;
+  if (root && !HandOver(folder, kNobody, kNobody)) return std::nullopt;
+  pid_t child = ::fork();
+  if (child == 0) {
+    if (root && (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+                 ::setresuid(kNobody, kNobody, kNobody) != 0))
+      ::_exit(2);
+    ::_exit(action() ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (root && !HandOver(folder, ::geteuid(), ::getegid())) return std::nullopt;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 2) return std::nullopt;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}

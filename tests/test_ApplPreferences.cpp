@@ -3,9 +3,13 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "KillWhileSaving.h"
 #include "TempConfigDir.h"
@@ -222,6 +226,10 @@ TEST_F(ApplPreferencesTest, WithoutATemporaryFolderTheFileIsWrittenInPlace) {
   EXPECT_EQ(Inode(File()), before);  // the same file, rewritten
   EXPECT_EQ(FolderItem(File()).MacType(), "PREF");
   EXPECT_TRUE(fs::is_regular_file(config.Path() / ".zorvane-tmp"));
+
+  next.SetData("7");  // shorter: the old tail goes
+  next.Save();
+  EXPECT_EQ(ReadBytes(File()), "007");
 }
 
 TEST_F(ApplPreferencesTest, FileSystemWithoutExtendedAttributesLosesNothing) {
@@ -320,6 +328,131 @@ TEST_F(ApplPreferencesTest, KilledWhileSavingLeavesAWholeOldOrNewFile) {
         EXPECT_FALSE(fs::exists(File("_1")));
       });
   EXPECT_GT(kills, 0);
+}
+
+TEST_F(ApplPreferencesTest, KilledAtAnySystemCallOfASaveLeavesTheOldOrTheNewFile) {
+  struct Case { const char* what; bool shadowFiles; std::string old; std::string now; };
+  const Case cases[] = {
+      {"through a shadow file", true, "199990", "100570"},
+      {"in place", false, "199990", "100570"},
+      {"in place, growing", false, "1", "199990"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempConfigDir fresh;
+    fs::path file = fresh.Path() / kFileName;
+    if (!c.shadowFiles) WriteBytes(fresh.Path() / ".zorvane-tmp", "");  // the file is written in place
+    WriteOwnFile(file, "00" + c.old);
+    int kills = KillAtEverySystemCall(
+        [&] {
+          ApplPreferences store = Store();
+          store.SetData(c.now);
+          store.Save();
+        },
+        [&] {
+          std::string bytes = ReadBytes(file);
+          ASSERT_TRUE(bytes == "00" + c.old || bytes == "00" + c.now) << "'" << bytes << "'";
+          ASSERT_EQ(FolderItem(file).MacCreator(), "Vurk");
+          // A killed save's shadow file stays, and the next save would pass over its name: gone
+          // here, so that every run makes the same system calls.
+          if (c.shadowFiles) fs::remove_all(fresh.Path() / ".zorvane-tmp");
+        });
+    if (kills < 0) GTEST_SKIP() << "this machine does not let a test trace its child process";
+    EXPECT_GT(kills, 0);
+    EXPECT_EQ(ReadBytes(file), "00" + c.now);  // the run that was not killed
+  }
+}
+
+TEST_F(ApplPreferencesTest, ConfigHomeThatIsNoFolderIsLeftAlone) {
+  for (bool link : {false, true}) {
+    SCOPED_TRACE(link ? "link to a file" : "file");
+    TempFolder scratch;
+    fs::path file = scratch.Path() / "settings";
+    WriteBytes(file, "someone's own");
+    fs::permissions(file, fs::perms(0640));
+    fs::path home = file;
+    if (link) fs::create_symlink(file, home = scratch.Path() / "link");
+    ConfigHome config(home);
+    ApplPreferences store = Store();
+    store.Restore();
+    store.DefaultData("199990");
+    store.Save();
+    EXPECT_EQ(store.GetData(), "199990");
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms(0640));
+    EXPECT_EQ(ReadBytes(file), "someone's own");
+    EXPECT_EQ(std::distance(fs::directory_iterator(scratch.Path()), {}), link ? 2 : 1);
+  }
+
+  // A missing folder is made, private to the user.
+  TempFolder scratch;
+  ConfigHome config(scratch.Path() / "home" / "config");
+  ApplPreferences store = Store();
+  store.Restore();
+  store.DefaultData("199990");
+  store.Save();
+  EXPECT_EQ(fs::status(scratch.Path() / "home" / "config").permissions(), fs::perms::owner_all);
+  EXPECT_EQ(ReadBytes(scratch.Path() / "home" / "config" / kFileName), "00199990");
+}
+
+TEST_F(ApplPreferencesTest, FileTooLargeToBeOursIsLeftAloneAsAForeignOne) {
+  const std::string longData(200000, '7');  // far more than any settings hold, and still ours
+  WriteOwnFile(File(), "00" + longData);
+  ApplPreferences store = Store();
+  store.Restore();
+  EXPECT_EQ(store.GetData(), longData);
+
+  constexpr uintmax_t kHuge = uintmax_t{64} << 30;
+  fs::resize_file(File(), kHuge);  // sparse: it takes no room on the disk
+  store.Restore();
+  EXPECT_EQ(store.GetData(), "");
+  store.DefaultData("199990");
+  store.Save();
+  ExpectStoreFile(File("_1"), "00199990");
+  EXPECT_EQ(fs::file_size(File()), kHuge);
+  EXPECT_EQ(FolderItem(File()).MacCreator(), "Vurk");
+
+  ApplPreferences next = Store();
+  next.Restore();
+  EXPECT_EQ(next.GetData(), "199990");
+}
+
+TEST_F(ApplPreferencesTest, SaveThatCannotReplaceTheFileLeavesNothingBehind) {
+  fs::path temporary = config.Path() / ".zorvane-tmp";
+  const std::string leftover = kFileName + "000001";  // from a save that was killed
+  WriteOwnFile(File(), "00199990");
+  fs::create_directory(temporary);
+  fs::permissions(temporary, fs::perms::owner_all);
+  WriteBytes(temporary / leftover, "00100570");
+  auto leftInTemporary = [&] {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(temporary)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+
+  fs::permissions(config.Path(), fs::perms::owner_read | fs::perms::owner_exec);  // read-only
+  std::optional<bool> ran = RunBoundByPermissions(config.Path(), [&] {
+    for (int quit = 0; quit < 2; ++quit) {
+      ApplPreferences store = Store();
+      store.Restore();
+      store.SetPartData("0057", 2);
+      store.Save();
+    }
+    return true;
+  });
+  fs::permissions(config.Path(), fs::perms::owner_all);
+  if (!ran) GTEST_SKIP() << "no user whom file permissions bind";
+  EXPECT_TRUE(*ran);
+  EXPECT_EQ(ReadBytes(File()), "00199990");
+  EXPECT_EQ(leftInTemporary(), std::vector<std::string>{leftover});
+
+  // Writable again: the save passes over the leftover's name and goes through.
+  ApplPreferences store = Store();
+  store.Restore();
+  store.SetPartData("0057", 2);
+  store.Save();
+  EXPECT_EQ(ReadBytes(File()), "00100570");
+  EXPECT_EQ(leftInTemporary(), std::vector<std::string>{leftover});
 }
 
 TEST_F(ApplPreferencesTest, RandomFileContentsNeverCrashRestore) {

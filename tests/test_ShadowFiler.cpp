@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <optional>
 #include <string>
 
 #include "KillWhileSaving.h"
@@ -193,6 +194,24 @@ TEST_F(ShadowFilerTest, FailedExchangeReplacesTheOldFileByOneRename) {
   EXPECT_EQ(ReadBytes(Base()->NativePath()), "new");
   EXPECT_TRUE(TemporaryIsEmpty());
   EXPECT_EQ(probe.RefStatus(), ShadowFiler::StatusCleanedUp);
+}
+
+TEST_F(ShadowFilerTest, CleanUpThatCannotReplaceTheBaseDropsTheShadowFile) {
+  WriteBytes(Base()->NativePath(), "old");
+  ShadowFiler first(Base());  // makes the temporary folder
+  fs::permissions(folder.Path(), fs::perms::owner_read | fs::perms::owner_exec);  // read-only
+  std::optional<bool> cleaned = RunBoundByPermissions(folder.Path(), [&] {
+    ShadowFiler filer(Base());
+    auto stream = BinaryStream::Create(*filer.RefShadowFile(), false);
+    if (!stream || !stream->Write("new") || !stream->Close()) return false;
+    filer.CleanUp();
+    return filer.RefStatus() == ShadowFiler::StatusCleanedUp;
+  });
+  fs::permissions(folder.Path(), fs::perms::owner_all);
+  if (!cleaned) GTEST_SKIP() << "no user whom file permissions bind";
+  EXPECT_TRUE(*cleaned);
+  EXPECT_EQ(ReadBytes(Base()->NativePath()), "old");
+  EXPECT_TRUE(TemporaryIsEmpty());
 }
 
 TEST_F(ShadowFilerTest, KilledDuringAReplacementWithoutExchangeLeavesAWholeFile) {
