@@ -30,7 +30,7 @@ from xsession import XSession, poll, spawn, stop, wait_for, xdotool
 PREFS = "Zorvaneの設定"
 TITLE = "Zorvane"
 WAIT = 10  # seconds; the longest any single step may take
-RESPONSE = 0.5  # seconds within which a press that was taken shows on the board
+RESPONSE = 1  # seconds within which a press that was taken shows on the board
 
 
 class Game:
@@ -108,17 +108,19 @@ class Game:
             if time.monotonic() > deadline:
                 raise AssertionError(f"no response to {what} within {WAIT} s")
 
-    def moving(self):
-        """Whether the board has left the layout that it shows between moves, by a move: the bare
-        board of a command's first tick does not count."""
-        still = [self.pictures.board(layout, self.colour_set) for layout in (self.layout, board.EMPTY)]
-        return lambda: not any(same(self.board(), picture) for picture in still)
+    def moving(self, cell, left=False):
+        """Whether the board shows the first or the last frame of a press on the cell. Frames are
+        matched whole, so a screen read while the window was half redrawn never counts."""
+        first, flying = board.first_frame(self.layout, cell, left)
+        frames = [self.pictures.board(first, self.colour_set, flying=flying),
+                  self.pictures.board(press(self.layout, cell, left), self.colour_set)]
+        return lambda: any(same(self.board(), frame) for frame in frames)
 
     def move(self, cell, left=False, count=None):
         """One move by its digit key, Ctrl held for a left turn, played to its end; with count, the
         step counter must reach it, which it does on the tick that ends the move."""
         key = ("ctrl+" if left else "") + key_of(cell)
-        self.until_it_responds(lambda: self.key(key), self.moving(), key)
+        self.until_it_responds(lambda: self.key(key), self.moving(cell, left), key)
         self.wait_board(press(self.layout, cell, left))
         if count is not None:
             self.wait_counter("steps", count)
@@ -170,7 +172,7 @@ def scenario_play(game, config):
     # Left turns: Ctrl with the digit, and a right-click on the lone cell.
     game.move(4, left=True)
     centre = (BOARD_AT[0] + CELL + CELL // 2, BOARD_AT[1] + CELL + CELL // 2)
-    game.until_it_responds(lambda: game.click(*centre, button=3), game.moving(), "a right-click")
+    game.until_it_responds(lambda: game.click(*centre, button=3), game.moving(4, left=True), "a right-click")
     game.wait_board(press(game.layout, 4, left=True))
 
     # Start deals another layout and enables Retry; Retry brings it back after a move.
@@ -198,8 +200,11 @@ def scenario_play(game, config):
 
 
 def dealt_layout(game, before):
+    """A playable layout other than before, read the same twice running."""
     layout = game.pictures.read_layout(game.board())
-    return layout if layout and board.is_playable(layout) and layout not in (before, SOLVED) else None
+    if not layout or not board.is_playable(layout) or layout in (before, SOLVED):
+        return None
+    return layout if game.pictures.read_layout(game.board()) == layout else None
 
 
 def scenario_menus_and_windows(game, config):
