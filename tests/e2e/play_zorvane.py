@@ -287,7 +287,9 @@ def scenario_bad_input(kind):
         game.move(4)
         game.key("ctrl+q")
         assert game.wait_exit() == 0, "Ctrl+Q ends with status 0"
-        if kind != "read-only folder":
+        if kind == "read-only folder":
+            assert os.listdir(config) == [], "nothing written where the game may not write"
+        else:
             # The foreign item keeps the name; the game's own file takes the next one.
             assert read(os.path.join(config, PREFS + "_1")) == b"00199990"
     return scenario
