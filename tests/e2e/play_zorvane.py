@@ -42,7 +42,9 @@ class Game:
         if os.geteuid() == 0:
             # As a player's, the game cannot write where the file modes forbid it.
             command = ["setpriv", "--bounding-set", "-dac_override,-dac_read_search,-fowner", binary]
-        environment = dict(os.environ, XDG_CONFIG_HOME=config, HOME=home, QT_QPA_PLATFORM="xcb")
+        # No sound server: the test stays silent on a developer's desktop and starts no daemon.
+        environment = dict(os.environ, XDG_CONFIG_HOME=config, HOME=home, QT_QPA_PLATFORM="xcb",
+                           PULSE_SERVER="unix:" + os.path.join(home, "no-sound-server"))
         self.process = spawn(command, env=environment, stdout=log, stderr=subprocess.STDOUT)
         self.window = wait_for(lambda: self.x.window(TITLE) or self._exited(), WAIT, "the main window")
         self.layout, self.colour_set = SOLVED, 0
