@@ -45,7 +45,11 @@ class Window::Content : public QWidget {
 namespace {
 // The text of a key as the program receives it: the typed characters, the classic control codes
 // for the arrow keys (28 to 31), 16 for another key that types nothing; empty for a lone modifier.
+// A digit key, on the main row or the keypad, gives its digit whatever the modifiers: with Ctrl
+// held, X11 types control codes instead (Ctrl+5 types 29), and the board acts on the digit.
 std::string KeyText(const QKeyEvent& event) {
+  const int key = event.key();
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return std::string(1, static_cast<char>('0' + (key - Qt::Key_0)));
   const std::string typed = event.text().toStdString();
   if (!typed.empty()) return typed;
   switch (event.key()) {

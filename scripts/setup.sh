@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic
   pulseaudio pulseaudio-utils sox xvfb xauth
+  xdotool python3-pil python3-xlib
 )
 
 missing=()

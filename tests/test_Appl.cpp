@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
 #include "SoundTestSupport.h"
 #include "TempConfigDir.h"
 #include "app/Appl.h"
 #include "framework/NilObjectException.h"
 #include "framework/Resources.h"
+#include "framework/SoundBackend.h"
 
 namespace {
 constexpr const char* kFile = "Zorvaneの設定";
@@ -50,6 +55,36 @@ TEST_F(ApplTest, FirstRunWritesTheDefaultsAtQuit) {
   EXPECT_FALSE(std::filesystem::exists(File()));
   app.Event_Close();
   EXPECT_EQ(ReadBytes(File()), "00199990");
+}
+
+namespace {
+// A sound backend that notes, at each load, whether the application's busy cursor is on.
+class BusyCursorProbe : public SoundBackend {
+ public:
+  std::unique_ptr<SoundVoice> Load(const std::filesystem::path&) override {
+    busyCursorAtLoad.push_back(App().AutomaticBusyCursor);
+    return nullptr;
+  }
+  std::vector<bool> busyCursorAtLoad;
+};
+}  // namespace
+
+// The silent sound loads in the middle of Open's steps, once per process, so a fresh process
+// (a death test that re-runs the program) lets the probe see that first load.
+TEST_F(ApplTest, BusyCursorIsOffDuringOpenAndOnAfter) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        auto probe = std::make_shared<BusyCursorProbe>();
+        SetSoundBackend(probe);
+        Appl app;
+        app.Register();
+        app.Event_Open();
+        const bool offDuring = probe->busyCursorAtLoad == std::vector<bool>{false};
+        std::fprintf(stderr, "off during the steps: %d, on after: %d\n", offDuring, app.AutomaticBusyCursor);
+        std::exit(offDuring && app.AutomaticBusyCursor ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "off during the steps: 1, on after: 1");
 }
 
 TEST_F(ApplTest, StoredDataIsOnlyEverExtended) {

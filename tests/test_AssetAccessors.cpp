@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "SoundTestSupport.h"
 #include "TempFolder.h"
@@ -89,22 +91,36 @@ TEST_F(AssetAccessors, CursorMissingThenPresentLoadsAndStaysShared) {
 
 TEST(ResourceFork, DamagedFilesYieldNothingOrWhatCameBefore) {
   TempFolder folder;
+  // A whole cursor 168, then a second entry that breaks off in its header.
+  WriteResourceFile(folder.Path() / "good", 168);
+  std::ifstream in(folder.Path() / "good", std::ios::binary);
+  std::string goodThenCut((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  goodThenCut[8] = 2;
+  goodThenCut += std::string("CURS\xa9\0\0", 7);
+
   const struct {
     const char* what;
     std::string bytes;
+    bool opens;   // a resource file results
+    bool has168;  // and it holds cursor 168
   } cases[] = {
-      {"empty", ""},
-      {"foreign magic", std::string("RIFF\x01\0\0\0\x01\0\0\0", 12)},
-      {"wrong version", std::string("ZRSC\x02\0\0\0\x01\0\0\0", 12)},
-      {"entry cut short", std::string("ZRSC\x01\0\0\0\x05\0\0\0CURS\xa8\0\0\0", 20)},
-      {"length beyond the end", std::string("ZRSC\x01\0\0\0\x01\0\0\0CURS\xa8\0\0\0\0\0\0\0\0\0\0\0\xff\xff\xff\x7f", 32)},
+      {"empty", "", false, false},
+      {"foreign magic", std::string("RIFF\x01\0\0\0\x01\0\0\0", 12), false, false},
+      {"wrong version", std::string("ZRSC\x02\0\0\0\x01\0\0\0", 12), false, false},
+      {"entry cut short", std::string("ZRSC\x01\0\0\0\x05\0\0\0CURS\xa8\0\0\0", 20), true, false},
+      {"length beyond the end",
+       std::string("ZRSC\x01\0\0\0\x01\0\0\0CURS\xa8\0\0\0\0\0\0\0\0\0\0\0\xff\xff\xff\x7f", 32), true,
+       false},
+      {"a whole cursor, then damage", goodThenCut, true, true},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     std::ofstream(folder.Path() / "r", std::ios::binary) << c.bytes;
     auto fork = ResourceFork::Open(FolderItem(folder.Path() / "r"));
-    if (fork) {
-      EXPECT_EQ(fork->GetCursor(168), nullptr) << c.what;
-    }
+    ASSERT_EQ(fork != nullptr, c.opens);
+    if (!fork) continue;
+    EXPECT_EQ(fork->GetCursor(168) != nullptr, c.has168);
+    EXPECT_EQ(fork->GetCursor(169), nullptr);
   }
   EXPECT_EQ(ResourceFork::Open(FolderItem(folder.Path() / "missing")), nullptr);
 }

@@ -3,6 +3,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <gtest/gtest.h>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "TestWindow.h"
 #include "app/Menu.h"
@@ -20,6 +23,80 @@ std::string Squares(int n) {
   for (int i = 0; i < n; ++i) s += "■";
   return s;
 }
+
+// One row of the bar in build order, which is also the order on screen.
+struct Row {
+  const char* parent;  // "bar" for a menu on the bar
+  int position;        // among the parent's items, from 0
+  const char* name;
+  const char* kind;  // "menu" (title or submenu holder), "item", "quit", "about"
+  std::string text;
+  const char* shortcut;
+  bool autoEnable;
+  int index;  // -1: not a family member
+};
+
+const std::vector<Row>& Table() {
+  static const std::vector<Row> rows = {
+      {"bar", 0, "UntitledMenu6", "menu", "ファイル", "", true, -1},
+      {"UntitledMenu6", 0, "FileClose", "item", "閉じる", "Cmd+W", false, -1},
+      {"UntitledMenu6", 1, "UntitledMenu7", "item", "-", "", true, -1},
+      {"UntitledMenu6", 2, "FileQuit", "quit", "終了", "Cmd+Q", true, -1},
+      {"bar", 1, "UntitledMenu4", "menu", "編集", "", true, -1},
+      {"UntitledMenu4", 0, "EditUndo", "item", "取り消し", "Cmd+Z", false, -1},
+      {"UntitledMenu4", 1, "UntitledMenu5", "item", "-", "", true, -1},
+      {"UntitledMenu4", 2, "EditCut", "item", "カット", "Cmd+X", false, -1},
+      {"UntitledMenu4", 3, "EditCopy", "item", "コピー", "Cmd+C", false, -1},
+      {"UntitledMenu4", 4, "EditPaste", "item", "ペースト", "Cmd+V", false, -1},
+      {"UntitledMenu4", 5, "EditClear", "item", "消去", "", false, -1},
+      {"bar", 2, "UntitledMenu1", "menu", "ゲーム", "", true, -1},
+      {"UntitledMenu1", 0, "GameMenuStart", "item", "開始", "Cmd+T", false, -1},
+      {"UntitledMenu1", 1, "GameMenuRetry", "item", "再挑戦", "Cmd+R", false, -1},
+      {"UntitledMenu1", 2, "GameMenuReset", "item", "揃える", "", false, -1},
+      {"UntitledMenu1", 3, "UntitledMenu3", "item", "-", "", true, -1},
+      {"UntitledMenu1", 4, "GameMenuColorG", "menu", "盤の色", "", true, -1},
+      {"GameMenuColorG", 0, "GameMenuColor", "item", "\uFF11\uFF08標準\uFF09", "", false, 0},
+      {"GameMenuColorG", 1, "GameMenuColor", "item", "\uFF12", "", false, 1},
+      {"UntitledMenu1", 5, "UntitledMenu2", "item", "-", "", true, -1},
+      {"UntitledMenu1", 6, "GameMenuSound", "menu", "効果音", "", true, -1},
+      {"GameMenuSound", 0, "GameMenuSoundVol", "item", Squares(9), "", false, 0},
+      {"GameMenuSound", 1, "GameMenuSoundVol", "item", Squares(8), "", false, 1},
+      {"GameMenuSound", 2, "GameMenuSoundVol", "item", Squares(7), "", false, 2},
+      {"GameMenuSound", 3, "GameMenuSoundVol", "item", Squares(6), "", false, 3},
+      {"GameMenuSound", 4, "GameMenuSoundVol", "item", Squares(5), "", false, 4},
+      {"GameMenuSound", 5, "GameMenuSoundVol", "item", Squares(4), "", false, 5},
+      {"GameMenuSound", 6, "GameMenuSoundVol", "item", Squares(3), "", false, 6},
+      {"GameMenuSound", 7, "GameMenuSoundVol", "item", Squares(2), "", false, 7},
+      {"GameMenuSound", 8, "GameMenuSoundVol", "item", Squares(1), "", false, 8},
+      {"GameMenuSound", 9, "GameMenuSoundVol", "item", "消音", "", false, 9},
+      {"bar", 3, "UntitledMenu0", "menu", "help", "", true, -1},
+      {"UntitledMenu0", 0, "AppleAbout", "about", "Zorvaneについて...", "", true, -1},
+      {"UntitledMenu0", 1, "HelpApp", "item", "Zorvaneの説明...", "", true, -1},
+  };
+  return rows;
+}
+
+const char* KindOf(const MenuItem& item) {
+  switch (item.ItemKind()) {
+    case MenuItem::Kind::Quit:
+      return "quit";
+    case MenuItem::Kind::About:
+      return "about";
+    case MenuItem::Kind::Command:
+      return item.Count() > 0 ? "menu" : "item";
+  }
+  return "?";
+}
+
+// The bar's items in build order, each with its parent's name and its position there.
+void Walk(const MenuItem& parent, const std::string& parentName,
+          std::vector<std::tuple<std::string, int, const MenuItem*>>& out) {
+  for (int position = 0; position < parent.Count(); ++position) {
+    const MenuItem& item = *parent.Children()[position];
+    out.emplace_back(parentName, position, &item);
+    Walk(item, item.Name, out);
+  }
+}
 }  // namespace
 
 TEST(Menu, OneSharedBarWithTheWholeTable) {
@@ -29,46 +106,24 @@ TEST(Menu, OneSharedBarWithTheWholeTable) {
   EXPECT_EQ(menu->Count(), 4);
   EXPECT_EQ(menu->Find("UntitledMenu8"), nullptr);
 
-  struct Case {
-    const char* name;
-    int index;
-    std::string text;
-    const char* shortcut;
-    bool autoEnable;
-  };
-  const Case cases[] = {
-      {"UntitledMenu6", -1, "ファイル", "", true},
-      {"FileClose", -1, "閉じる", "Cmd+W", false},
-      {"UntitledMenu7", -1, "-", "", true},
-      {"FileQuit", -1, "終了", "Cmd+Q", true},
-      {"UntitledMenu4", -1, "編集", "", true},
-      {"EditUndo", -1, "取り消し", "Cmd+Z", false},
-      {"EditClear", -1, "消去", "", false},
-      {"UntitledMenu1", -1, "ゲーム", "", true},
-      {"GameMenuStart", -1, "開始", "Cmd+T", false},
-      {"GameMenuRetry", -1, "再挑戦", "Cmd+R", false},
-      {"GameMenuReset", -1, "揃える", "", false},
-      {"GameMenuColorG", -1, "盤の色", "", true},
-      {"GameMenuColor", 0, "\uFF11\uFF08標準\uFF09", "", false},
-      {"GameMenuColor", 1, "\uFF12", "", false},
-      {"GameMenuSound", -1, "効果音", "", true},
-      {"GameMenuSoundVol", 0, Squares(9), "", false},
-      {"GameMenuSoundVol", 8, Squares(1), "", false},
-      {"GameMenuSoundVol", 9, "消音", "", false},
-      {"UntitledMenu0", -1, "help", "", true},
-      {"AppleAbout", -1, "Zorvaneについて...", "", true},
-      {"HelpApp", -1, "Zorvaneの説明...", "", true},
-  };
-  for (const Case& c : cases) {
-    auto item = menu->Find(c.name, c.index);
-    ASSERT_NE(item, nullptr) << c.name << " " << c.index;
-    EXPECT_EQ(item->Text, c.text) << c.name;
-    EXPECT_EQ(item->KeyboardShortcut, c.shortcut) << c.name;
-    EXPECT_EQ(item->AutoEnable, c.autoEnable) << c.name;
+  std::vector<std::tuple<std::string, int, const MenuItem*>> items;
+  Walk(*menu, "bar", items);
+  ASSERT_EQ(items.size(), Table().size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    const Row& row = Table()[i];
+    const auto& [parent, position, item] = items[i];
+    SCOPED_TRACE("row " + std::to_string(i + 1) + " " + row.name);
+    EXPECT_EQ(parent, row.parent);
+    EXPECT_EQ(position, row.position);
+    EXPECT_EQ(item->Name, row.name);
+    EXPECT_STREQ(KindOf(*item), row.kind);
+    EXPECT_EQ(item->Text, row.text);
+    EXPECT_EQ(item->KeyboardShortcut, row.shortcut);
+    EXPECT_EQ(item->AutoEnable, row.autoEnable);
+    EXPECT_EQ(item->Index, row.index);
+    // The lookups by name (and index) that the handlers use find this very item.
+    EXPECT_EQ(menu->Find(row.name, row.index).get(), item);
   }
-  EXPECT_EQ(menu->Find("FileQuit")->ItemKind(), MenuItem::Kind::Quit);
-  EXPECT_EQ(menu->Find("AppleAbout")->ItemKind(), MenuItem::Kind::About);
-  EXPECT_EQ(menu->Child("UntitledMenu1")->Child("GameMenuSound")->Count(), 10);
 }
 
 namespace {
