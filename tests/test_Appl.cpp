@@ -61,7 +61,7 @@ namespace {
 // A sound backend that notes, at each load, whether the application's busy cursor is on.
 class BusyCursorProbe : public SoundBackend {
  public:
-  std::unique_ptr<SoundVoice> Load(const std::filesystem::path&) override {
+  std::unique_ptr<SoundVoice> Load(const std::filesystem::path&, const std::string&) override {
     busyCursorAtLoad.push_back(App().AutomaticBusyCursor);
     return nullptr;
   }
