@@ -25,7 +25,8 @@ void Application::Register() { current = this; }
 
 int Application::Run() {
   QApplication::setQuitOnLastWindowClosed(false);
-  QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp, [this] {
+  qtHooks_ = std::make_unique<QObject>();  // a hook from an earlier Run goes with its old context
+  QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qtHooks_.get(), [this] {
     if (AutoQuit && Window::OpenWindows().empty()) Quit();
   });
   framework_internal::Dispatch([&] { Event_Open(); });

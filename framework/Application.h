@@ -11,6 +11,7 @@
 
 class MenuBar;
 class MenuItem;
+class QObject;
 class ResourceFork;
 
 class Application {
@@ -65,4 +66,7 @@ class Application {
   MenuHandlers menuHandlers_;
   std::shared_ptr<class ResourceFork> resourceFork_;
   bool quitting_ = false;
+  // The context of this object's hooks on Qt's application, which outlives it: destroying it
+  // with this object disconnects them.
+  std::unique_ptr<QObject> qtHooks_;
 };

@@ -82,3 +82,33 @@ TEST(Application, AWindowThatRefusesToCloseCancelsTheQuit) {
                                                "window CancelClose quitting", "still running",
                                                "window CancelClose quitting", "window Close", "app Close"}));
 }
+
+// An application object may be gone while Qt's application lives on (each test here makes its
+// own): closing a later application's last window must reach only that one. The first object is
+// on the heap so that a stale hook reads freed memory, which the sanitizer build reports.
+TEST(Application, AFinishedApplicationNoLongerHearsWindowsClosing) {
+  {
+    auto first = std::make_unique<LoggingApp>();
+    first->Register();
+    first->AutoQuit = true;
+    LoggingWindow window;
+    QTimer::singleShot(0, [&] { window.Close(); });
+    EXPECT_EQ(first->Run(), 0);
+  }
+  events.clear();
+  LoggingApp second;
+  second.Register();
+  LoggingWindow window;
+  QTimer::singleShot(0, [&] {
+    window.Close();
+    // With AutoQuit off the loop goes on after the last window closed.
+    QTimer::singleShot(0, [&] {
+      events.push_back("still running");
+      second.Quit();
+    });
+  });
+  EXPECT_EQ(second.Run(), 0);
+  EXPECT_EQ(events, (std::vector<std::string>{"app Open", "first Open", "second Open", "window Open",
+                                               "window CancelClose", "window Close", "still running",
+                                               "app Close"}));
+}

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,6 +14,17 @@
 
 namespace {
 void TurnEventLoop() { QCoreApplication::processEvents(); }
+
+// Fills a block of locals from base, lets `meanwhile` run, and sums what the block then holds.
+// Not inlined, so that the block is a frame of its own on whichever stack calls it.
+[[gnu::noinline]] int HoldLocalsAcross(int base, const std::function<void()>& meanwhile) {
+  volatile int cells[64];
+  for (int i = 0; i < 64; ++i) cells[i] = base + i;
+  meanwhile();
+  int sum = 0;
+  for (int i = 0; i < 64; ++i) sum += cells[i];
+  return sum;
+}
 }  // namespace
 
 TEST(Thread, RunsLaterOnItsOwnStackButOnTheMainOsThread) {
@@ -89,4 +102,48 @@ TEST(Thread, YieldOnTheMainStackAndRunWithoutAnOwnerDoNothing) {
   Thread unowned;
   unowned.Run();
   EXPECT_FALSE(unowned.IsRunning());
+}
+
+// While a thread waits, the main stack goes on: it calls, returns and unwinds exceptions. None of
+// that may touch the waiting thread's frames.
+TEST(Thread, AWaitingThreadKeepsItsLocalsWhileTheMainStackCallsAndThrows) {
+  auto thread = std::make_shared<Thread>();
+  int sum = 0;
+  thread->RunEvent.Bind([&](Thread&) { sum = HoldLocalsAcross(1000, [] { YieldToNextThread(); }); });
+  thread->Run();
+  TurnEventLoop();
+  ASSERT_TRUE(thread->IsRunning());
+  try {
+    throw std::runtime_error("unwound on the main stack");
+  } catch (const std::runtime_error&) {
+  }
+  // Enough calls that frames kept aside for locals come round again.
+  int mismatches = 0;
+  for (int call = 0; call < 65536; ++call) mismatches += HoldLocalsAcross(call, [] {}) != 64 * call + 2016;
+  EXPECT_EQ(mismatches, 0);
+  for (int turn = 0; turn < 20 && thread->IsRunning(); ++turn) TurnEventLoop();
+  EXPECT_EQ(sum, 64 * 1000 + 2016);
+}
+
+// An exception thrown and caught inside the thread's own code unwinds its own stack only.
+TEST(Thread, AnExceptionCaughtInsideTheThreadLeavesItRunning) {
+  auto thread = std::make_shared<Thread>();
+  std::vector<int> sums;
+  thread->RunEvent.Bind([&](Thread&) {
+    for (int pass = 0; pass < 3; ++pass) {
+      sums.push_back(HoldLocalsAcross(pass, [] {
+        try {
+          throw std::runtime_error("unwound inside the thread");
+        } catch (const std::runtime_error&) {
+        }
+        YieldToNextThread();
+      }));
+    }
+  });
+  thread->Run();
+  for (int turn = 0; turn < 20 && thread->IsRunning(); ++turn) {
+    TurnEventLoop();
+    HoldLocalsAcross(7, [] {});
+  }
+  EXPECT_EQ(sums, (std::vector<int>{2016, 64 + 2016, 128 + 2016}));
 }
