@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic
   pulseaudio pulseaudio-utils sox xvfb xauth
+  time xdotool
 )
 
 missing=()
