@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Screenshots of the game under a private X server, to show that a change leaves every pixel the
-# player sees as it was: start-up, a deal, moves, a retry and a second deal, taken from the game
-# with repeatable deals (build/bin/zorvane_fixed_deal).
+# player sees as it was: start-up, a deal, moves, a retry, a reset by the button and a second
+# deal, taken from the game with repeatable deals (build/bin/zorvane_fixed_deal).
 #
 #   bash bench/screenshots.sh OUT-DIR [BUILD-DIR]     takes them (BUILD-DIR defaults to build)
 #   bash bench/screenshots.sh --compare DIR-A DIR-B   compares two sets pixel by pixel
@@ -40,7 +40,10 @@ for key in 6 9 6 5 6 3 6 6; do
   n=$((n + 1))
 done
 xdotool key r && shot "$(printf '%02d-retry' "$n")"
-xdotool key ctrl+t && shot "$(printf '%02d-deal' $((n + 1)))"
+# The Reset button (揃), held down and released, under its menu-bar-high offset in the window.
+xdotool mousemove --window "$window" 230 95 mousedown 1 && shot "$(printf '%02d-reset-held' $((n + 1)))"
+xdotool mouseup 1 && shot "$(printf '%02d-reset' $((n + 2)))"
+xdotool key ctrl+t && shot "$(printf '%02d-deal' $((n + 3)))"
 xdotool key ctrl+q
 wait "$pid" || true
 ls "$OUT"

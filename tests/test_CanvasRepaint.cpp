@@ -129,6 +129,19 @@ TEST(CanvasRepaint, ARequestIsCarriedOutFromTheEventLoopWithoutUpdateNow) {
   EXPECT_EQ(s.OnScreen(6, 1), RGB(60, 0, 60));
 }
 
+TEST(CanvasRepaint, AChangeUndoneBeforeItsPaintCameIsNotShown) {
+  ShownCanvas s;
+  s.RefreshNow();
+  s.fill = RGB(0, 90, 0);
+  s.canvas->Refresh();
+  QCoreApplication::sendPostedEvents(s.canvas->Widget(), QEvent::MetaCall);  // the request, not yet its paint
+  s.fill = RGB(0, 0, 0);
+  s.RefreshNow();  // the screen still shows black: nothing to do
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(s.OnScreen(6, 1), RGB(0, 0, 0));
+}
+
 TEST(CanvasRepaint, AfterAPaintOfQtsOwnTheNextRequestIsCarriedOut) {
   ShownCanvas s;
   s.RefreshNow();
