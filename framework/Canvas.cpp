@@ -131,7 +131,8 @@ void Canvas::Present(bool now) {
   std::unique_ptr<DrawingPass> frame = RecordFrame();
   prepared_.reset();  // a frame recorded for a paint still to come is out of date now
   const QSize size = widget->size();
-  if (shown_ && size == QSize(shownWidth_, shownHeight_) && frame->SameAs(*shown_) && frame->Repeatable(size)) return;
+  if (shown_ && size == QSize(shownWidth_, shownHeight_) && frame->SameAs(*shown_) && frame->Repeatable(size))
+    return;
   prepared_ = std::move(frame);
   if (now) {
     widget->repaint();

@@ -10,7 +10,8 @@ bool DrawOp::Opaque() const {
 
 bool DrawOp::SameAs(const DrawOp& other) const {
   return dest == other.dest && source == other.source && colour == other.colour &&
-         pictureId == other.pictureId && pictureVersion == other.pictureVersion && clear == other.clear && smooth == other.smooth && natural == other.natural;
+         pictureId == other.pictureId && pictureVersion == other.pictureVersion && clear == other.clear &&
+         smooth == other.smooth && natural == other.natural;
 }
 
 void DrawingPass::Add(DrawOp op, QSize size) {

@@ -13,9 +13,9 @@ class QPainter;
 // operation is carried out.
 struct DrawOp {
   QRect dest;
-  QRect source;      // the part of the picture to draw; null for a fill
-  QRgb colour = 0;   // the fill colour
-  QImage pixels;     // the picture as it was when the drawing was asked for
+  QRect source;     // the part of the picture to draw; null for a fill
+  QRgb colour = 0;  // the fill colour
+  QImage pixels;    // the picture as it was when the drawing was asked for
   uint64_t pictureId = 0;
   uint64_t pictureVersion = 0;
   bool clear = false;    // drawn with white made clear (a transparent picture)

@@ -21,8 +21,7 @@ DrawOp PictureOp(Picture& source, QRect dest, QRect from, bool natural) {
 }
 }  // namespace
 
-Graphics::Graphics(Picture& target)
-    : target_(&target), width_(target.Width()), height_(target.Height()) {}
+Graphics::Graphics(Picture& target) : target_(&target), width_(target.Width()), height_(target.Height()) {}
 
 Graphics::Graphics(DrawingPass& pass, int32_t width, int32_t height)
     : pass_(&pass), width_(width), height_(height) {}
@@ -50,9 +49,9 @@ void Graphics::DrawPicture(const std::shared_ptr<Picture>& picture, int32_t x, i
   Add(PictureOp(source, whole.translated(x, y), whole, true));
 }
 
-void Graphics::DrawPicture(const std::shared_ptr<Picture>& picture, int32_t x, int32_t y,
-                           int32_t destWidth, int32_t destHeight, int32_t sourceX, int32_t sourceY,
-                           int32_t sourceWidth, int32_t sourceHeight) {
+void Graphics::DrawPicture(const std::shared_ptr<Picture>& picture, int32_t x, int32_t y, int32_t destWidth,
+                           int32_t destHeight, int32_t sourceX, int32_t sourceY, int32_t sourceWidth,
+                           int32_t sourceHeight) {
   Picture& source = Deref(picture);
   if (destWidth <= 0 || destHeight <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return;
   Add(PictureOp(source, QRect(x, y, destWidth, destHeight),

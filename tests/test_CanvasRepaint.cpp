@@ -1,5 +1,7 @@
 // A canvas's repaint requests: each one raises Paint; one that would show exactly what the screen
 // already shows goes no further, and every other one reaches the screen.
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -8,7 +10,6 @@
 #include <QScreen>
 #include <QWidget>
 #include <functional>
-#include <gtest/gtest.h>
 
 #include "TestWindow.h"
 #include "framework/Canvas.h"
@@ -59,8 +60,9 @@ struct ShownCanvas {
   // What the screen shows at a point of the canvas (not a fresh paint, as a grab would be).
   Color OnScreen(int x, int y) const {
     const QPoint at = canvas->Widget()->mapTo(window->TopWidget(), QPoint(x, y));
-    const QImage shot =
-        QGuiApplication::primaryScreen()->grabWindow(window->TopWidget()->winId(), at.x(), at.y(), 1, 1).toImage();
+    const QImage shot = QGuiApplication::primaryScreen()
+                            ->grabWindow(window->TopWidget()->winId(), at.x(), at.y(), 1, 1)
+                            .toImage();
     return ColorAt(shot, 0, 0);
   }
 };
@@ -92,10 +94,10 @@ TEST(CanvasRepaint, EveryChangeReachesTheScreen) {
          s.picture->Graphics()->FillRect(0, 0, 4, 8);
        },
        RGB(200, 0, 0), RGB(0, 0, 0)},
-      {"another picture", [](ShownCanvas& s) { s.picture = SolidPicture(4, 8, RGB(0, 200, 0)); }, RGB(0, 200, 0),
-       RGB(0, 0, 0)},
-      {"the handler fills with another colour", [](ShownCanvas& s) { s.fill = RGB(90, 90, 90); }, RGB(0, 0, 200),
-       RGB(90, 90, 90)},
+      {"another picture", [](ShownCanvas& s) { s.picture = SolidPicture(4, 8, RGB(0, 200, 0)); },
+       RGB(0, 200, 0), RGB(0, 0, 0)},
+      {"the handler fills with another colour", [](ShownCanvas& s) { s.fill = RGB(90, 90, 90); },
+       RGB(0, 0, 200), RGB(90, 90, 90)},
       {"the canvas's own context drawn into",
        [](ShownCanvas& s) {
          s.canvas->Graphics()->ForeColor = RGB(7, 7, 7);

@@ -1,9 +1,10 @@
 // Pictures and their graphics contexts: sizes, one-bit pictures, transparency, scaled copies,
 // and drawing carried out pass by pass.
+#include <gtest/gtest.h>
+
 #include <QImage>
 #include <QPainter>
 #include <functional>
-#include <gtest/gtest.h>
 
 #include "TempFolder.h"
 #include "framework/FolderItem.h"
@@ -77,7 +78,9 @@ TEST(Picture, SourceRectangleIntoDestinationScales) {
 // Drawing is carried out when the pixels are needed, one pass at a time; a pass that repeats the
 // last one onto unchanged pixels is left out. Whatever is left out, the pixels must be right.
 namespace {
-Color At(const std::shared_ptr<Picture>& picture, int32_t x, int32_t y) { return picture->Graphics()->Pixel(x, y); }
+Color At(const std::shared_ptr<Picture>& picture, int32_t x, int32_t y) {
+  return picture->Graphics()->Pixel(x, y);
+}
 
 // A 4 x 1 picture: green on the left half, white (clear when transparent) on the right.
 std::shared_ptr<Picture> HalfGreen() {
@@ -118,7 +121,8 @@ TEST(PicturePasses, APassThatDiffersInAnyWayIsCarriedOut) {
     Color left, right;
   };
   const Case cases[] = {
-      {"another colour", [](Picture& t, std::shared_ptr<Picture>& o) { BackgroundAndOverlay(t, RGB(0, 0, 200), o); },
+      {"another colour",
+       [](Picture& t, std::shared_ptr<Picture>& o) { BackgroundAndOverlay(t, RGB(0, 0, 200), o); },
        RGB(0, 128, 0), RGB(0, 0, 200)},
       {"the overlay drawn into since",
        [](Picture& t, std::shared_ptr<Picture>& o) {
