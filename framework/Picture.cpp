@@ -14,7 +14,7 @@ namespace {
 constexpr int64_t kMaxPixels = int64_t{1} << 26;
 // Drawings kept for later beyond this many are carried out at once, so that a picture drawn
 // into and never looked at does not gather them without end.
-constexpr size_t kMostPendingDrawings = 256;
+constexpr size_t kMostPendingDrawings = 64;
 
 // Keeps only pure black and white, as a one-bit picture must.
 void MakeBlackAndWhite(QImage& image) {
