@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "framework/Dispatch.h"
+#include "framework/DrawingPass.h"
 #include "framework/Graphics.h"
 #include "framework/Input.h"
 #include "framework/MouseCursor.h"
@@ -27,13 +28,18 @@ class Canvas::Surface : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     canvas_.repaintPending_ = false;
-    QPainter painter(this);
-    if (canvas_.Backdrop) painter.drawImage(0, 0, canvas_.Backdrop->ImageForDrawing());
-    class Graphics g(painter, width(), height());
-    canvas_.painting_ = true;
-    framework_internal::Dispatch([&] { canvas_.Event_Paint(g); });
-    canvas_.painting_ = false;
-    if (canvas_.ownPicture_) painter.drawImage(0, 0, canvas_.ownPicture_->Image());
+    // A paint that Present asked for shows what it recorded, and the screen then holds that; a
+    // paint of Qt's own (an exposure, a grab) raises Paint itself and leaves the screen unknown.
+    const bool asked = canvas_.prepared_ != nullptr;
+    std::unique_ptr<DrawingPass> frame = asked ? std::move(canvas_.prepared_) : canvas_.RecordFrame();
+    {
+      QPainter painter(this);
+      frame->ApplyTo(painter);
+    }
+    frame->ForgetPixels();
+    canvas_.shown_ = asked ? std::move(frame) : nullptr;
+    canvas_.shownWidth_ = width();
+    canvas_.shownHeight_ = height();
   }
 
   void mousePressEvent(QMouseEvent* event) override {
@@ -105,7 +111,48 @@ void Canvas::SetMouseCursor(std::shared_ptr<class MouseCursor> cursor) {
 
 void Canvas::Refresh(bool) {
   repaintPending_ = true;
-  Widget()->update();
+  if (presentQueued_) return;
+  presentQueued_ = true;
+  // Queued on the widget, so that it is dropped with the control.
+  QMetaObject::invokeMethod(
+      Widget(),
+      [this] {
+        presentQueued_ = false;
+        Present(false);
+      },
+      Qt::QueuedConnection);
+}
+
+void Canvas::Present(bool now) {
+  if (!repaintPending_) return;
+  repaintPending_ = false;
+  QWidget* widget = Widget();
+  if (!widget->isVisible()) return;  // it is painted when it shows
+  std::unique_ptr<DrawingPass> frame = RecordFrame();
+  prepared_.reset();  // a frame recorded for a paint still to come is out of date now
+  const QSize size = widget->size();
+  if (shown_ && size == QSize(shownWidth_, shownHeight_) && frame->SameAs(*shown_) && frame->Repeatable(size))
+    return;
+  prepared_ = std::move(frame);
+  if (now) {
+    widget->repaint();
+    prepared_.reset();  // not painted yet (the window is not on screen): the next paint records anew
+  } else {
+    widget->update();
+  }
+}
+
+std::unique_ptr<DrawingPass> Canvas::RecordFrame() {
+  auto frame = std::make_unique<DrawingPass>();
+  const int32_t width = Widget()->width(), height = Widget()->height();
+  class Graphics under(*frame, width, height), g(*frame, width, height), over(*frame, width, height);
+  under.UseOldRenderer = over.UseOldRenderer = true;
+  if (Backdrop) under.DrawPicture(Backdrop, 0, 0);
+  painting_ = true;
+  framework_internal::Dispatch([&] { Event_Paint(g); });
+  painting_ = false;
+  if (ownPicture_) over.DrawPicture(ownPicture_, 0, 0);
+  return frame;
 }
 
 class Graphics* Canvas::Graphics() {

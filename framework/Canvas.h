@@ -7,6 +7,7 @@
 #include "framework/Control.h"
 #include "framework/Event.h"
 
+class DrawingPass;
 class Graphics;
 class MouseCursor;
 class Picture;
@@ -35,7 +36,9 @@ class Canvas : public Control {
   std::shared_ptr<class MouseCursor> MouseCursor() const { return cursor_; }
 
   // Asks for a repaint of the whole control. The background is never erased first: every
-  // paint draws the whole control.
+  // paint draws the whole control. The repaint comes from the event loop, or from the window's
+  // UpdateNow; a repaint that would show exactly what the control already shows goes no further
+  // than the Paint event.
   virtual void Refresh(bool eraseBackground = false);
 
   // The canvas's own graphics context; what is drawn there shows over the Paint event's drawing.
@@ -48,6 +51,8 @@ class Canvas : public Control {
 
   // Framework use: true while a repaint asked for is still to come.
   bool RepaintPending() const { return repaintPending_; }
+  // Framework use: carries out the repaint asked for, if any; at once when now is true.
+  void Present(bool now);
 
  protected:
   virtual void Event_Open() { Open.Raise(*this); }
@@ -63,10 +68,17 @@ class Canvas : public Control {
   class Surface;
   friend class Surface;
   void OpenControl() override;
+  // What a paint of the control draws: the backdrop, the Paint event's drawing, the own picture.
+  std::unique_ptr<DrawingPass> RecordFrame();
 
   std::shared_ptr<class MouseCursor> cursor_;
   std::shared_ptr<Picture> ownPicture_;
+  std::unique_ptr<DrawingPass> prepared_;  // recorded by Present for the paint it asked for
+  std::unique_ptr<DrawingPass> shown_;     // what the screen shows, when known
+  int32_t shownWidth_ = 0;
+  int32_t shownHeight_ = 0;
   bool repaintPending_ = false;
+  bool presentQueued_ = false;
   bool painting_ = false;
   bool tracking_ = false;
   bool pointerInside_ = false;

@@ -1,59 +1,61 @@
 #include "framework/Graphics.h"
 
 #include <QImage>
-#include <QPainter>
 
+#include "framework/DrawingPass.h"
 #include "framework/NilObjectException.h"
 #include "framework/Picture.h"
 
-Graphics::Graphics(Picture& target)
-    : target_(&target), width_(target.Width()), height_(target.Height()) {}
+namespace {
+// A drawing of the picture's pixels as they are now.
+DrawOp PictureOp(Picture& source, QRect dest, QRect from, bool natural) {
+  DrawOp op;
+  op.pixels = source.ImageForDrawing();
+  op.dest = dest;
+  op.source = from;
+  op.pictureId = source.Id();
+  op.pictureVersion = source.Version();
+  op.clear = source.Transparent == 1;
+  op.natural = natural;
+  return op;
+}
+}  // namespace
 
-Graphics::Graphics(QPainter& painter, int32_t width, int32_t height)
-    : painter_(&painter), width_(width), height_(height) {}
+Graphics::Graphics(Picture& target) : target_(&target), width_(target.Width()), height_(target.Height()) {}
 
-void Graphics::Paint(const std::function<void(QPainter&)>& draw) {
-  auto setUp = [this](QPainter& p) {
-    p.setRenderHint(QPainter::Antialiasing, !UseOldRenderer);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, !UseOldRenderer);
-  };
-  if (painter_) {
-    painter_->save();
-    setUp(*painter_);
-    draw(*painter_);
-    painter_->restore();
-    return;
+Graphics::Graphics(DrawingPass& pass, int32_t width, int32_t height)
+    : pass_(&pass), width_(width), height_(height) {}
+
+void Graphics::Add(DrawOp op) {
+  op.smooth = !UseOldRenderer;
+  if (target_) {
+    target_->Record(std::move(op));
+  } else {
+    pass_->Add(std::move(op), QSize(width_, height_));
   }
-  {
-    QPainter p(&target_->Image());
-    setUp(p);
-    draw(p);
-  }
-  target_->Changed();
 }
 
 void Graphics::FillRect(int32_t x, int32_t y, int32_t width, int32_t height) {
   if (width <= 0 || height <= 0) return;
-  QColor colour(ForeColor.Red, ForeColor.Green, ForeColor.Blue);
-  Paint([&](QPainter& p) { p.fillRect(x, y, width, height, colour); });
+  DrawOp op;
+  op.dest = QRect(x, y, width, height);
+  op.colour = qRgb(ForeColor.Red, ForeColor.Green, ForeColor.Blue);
+  Add(std::move(op));
 }
 
 void Graphics::DrawPicture(const std::shared_ptr<Picture>& picture, int32_t x, int32_t y) {
   Picture& source = Deref(picture);
-  const QImage& image = source.ImageForDrawing();
-  Paint([&](QPainter& p) { p.drawImage(QPoint(x, y), image); });
+  const QRect whole(0, 0, source.Width(), source.Height());
+  Add(PictureOp(source, whole.translated(x, y), whole, true));
 }
 
-void Graphics::DrawPicture(const std::shared_ptr<Picture>& picture, int32_t x, int32_t y,
-                           int32_t destWidth, int32_t destHeight, int32_t sourceX, int32_t sourceY,
-                           int32_t sourceWidth, int32_t sourceHeight) {
+void Graphics::DrawPicture(const std::shared_ptr<Picture>& picture, int32_t x, int32_t y, int32_t destWidth,
+                           int32_t destHeight, int32_t sourceX, int32_t sourceY, int32_t sourceWidth,
+                           int32_t sourceHeight) {
   Picture& source = Deref(picture);
   if (destWidth <= 0 || destHeight <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return;
-  const QImage& image = source.ImageForDrawing();
-  Paint([&](QPainter& p) {
-    p.drawImage(QRect(x, y, destWidth, destHeight), image,
-                QRect(sourceX, sourceY, sourceWidth, sourceHeight));
-  });
+  Add(PictureOp(source, QRect(x, y, destWidth, destHeight),
+                QRect(sourceX, sourceY, sourceWidth, sourceHeight), false));
 }
 
 Color Graphics::Pixel(int32_t x, int32_t y) const {

@@ -1,20 +1,21 @@
 #pragma once
 // A graphics context: drawing into a picture, or into a control during its paint event.
+// The drawing is recorded and carried out later, in order, with one painter per pass.
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 #include "framework/Color.h"
 
+class DrawingPass;
 class Picture;
-class QPainter;
+struct DrawOp;
 
 class Graphics {
  public:
-  // Framework use: a context that draws into a picture (one painter per drawing call).
+  // Framework use: a context that draws into a picture.
   explicit Graphics(Picture& target);
-  // Framework use: a context over a painter that lives for one paint event.
-  Graphics(QPainter& painter, int32_t width, int32_t height);
+  // Framework use: a context that records a control's paint into a pass of that size.
+  Graphics(DrawingPass& pass, int32_t width, int32_t height);
 
   int32_t Width() const { return width_; }
   int32_t Height() const { return height_; }
@@ -34,10 +35,10 @@ class Graphics {
   Color Pixel(int32_t x, int32_t y) const;
 
  private:
-  void Paint(const std::function<void(QPainter&)>& draw);
+  void Add(DrawOp op);
 
   Picture* target_ = nullptr;
-  QPainter* painter_ = nullptr;
+  DrawingPass* pass_ = nullptr;
   int32_t width_;
   int32_t height_;
 };

@@ -4,17 +4,22 @@
 #include <QByteArray>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
 #include <QString>
 #include <optional>
 #include <string>
 
 #include "framework/AssetFile.h"
+#include "framework/DrawingPass.h"
 #include "framework/FolderItem.h"
 #include "framework/Graphics.h"
 
 namespace {
 // Pictures larger than this many pixels are refused rather than risk exhausting memory.
 constexpr int64_t kMaxPixels = int64_t{1} << 26;
+// Drawings kept for later beyond this many are carried out at once, so that a picture drawn
+// into and never looked at does not gather them without end.
+constexpr size_t kMostPendingDrawings = 64;
 
 // Keeps only pure black and white, as a one-bit picture must.
 void MakeBlackAndWhite(QImage& image) {
@@ -24,13 +29,26 @@ void MakeBlackAndWhite(QImage& image) {
 }  // namespace
 
 struct Picture::Data {
+  // The pixels. A transparent picture without an alpha channel of its own keeps them once, with
+  // white made clear (`clear`) while it is being drawn, and opaque again when read or drawn into.
   QImage image;
-  QImage transparentImage;  // white made clear, built when first needed
+  bool clear = false;
+  // A picture with an alpha channel of its own keeps its clear version apart: made clear in
+  // place, its white could no longer be told from its own clear pixels.
+  QImage transparentImage;
   bool transparentStale = true;
+
+  DrawingPass pending;  // drawing asked for, not carried out yet
+  DrawingPass last;     // the pass carried out last, and the version it left
+  uint64_t lastVersion = 0;
+  uint64_t id = 0;
+  uint64_t version = 1;
 };
 
 Picture::Picture(QImage image, int32_t depth) : data_(std::make_unique<Data>()), depth_(depth) {
+  static uint64_t pictures = 0;
   data_->image = std::move(image);
+  data_->id = ++pictures;
 }
 
 Picture::~Picture() = default;
@@ -67,25 +85,100 @@ Graphics* Picture::Graphics() {
   return graphics_.get();
 }
 
-QImage& Picture::Image() { return data_->image; }
+const QImage& Picture::Image() {
+  Settle();
+  MakeOpaque();
+  return data_->image;
+}
 
 const QImage& Picture::ImageForDrawing() {
-  if (Transparent != 1) return data_->image;
-  if (data_->transparentStale) {
-    QImage clear = data_->image.convertToFormat(QImage::Format_ARGB32);
+  Settle();
+  Data& d = *data_;
+  if (Transparent != 1) {
+    MakeOpaque();
+    return d.image;
+  }
+  if (d.clear || !d.image.hasAlphaChannel()) {
+    MakeClear();
+    return d.image;
+  }
+  if (d.transparentStale) {
+    QImage clear = d.image.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < clear.height(); ++y) {
       auto* line = reinterpret_cast<QRgb*>(clear.scanLine(y));
       for (int x = 0; x < clear.width(); ++x) {
         if ((line[x] & 0x00FFFFFFu) == 0x00FFFFFFu) line[x] = 0;
       }
     }
-    data_->transparentImage = clear.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    data_->transparentStale = false;
+    d.transparentImage = clear.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    d.transparentStale = false;
   }
-  return data_->transparentImage;
+  return d.transparentImage;
+}
+
+void Picture::Record(DrawOp op) {
+  if (data_->pending.Size() >= kMostPendingDrawings) Settle();
+  data_->pending.Add(std::move(op), data_->image.size());
+}
+
+uint64_t Picture::Id() const { return data_->id; }
+uint64_t Picture::Version() const { return data_->version; }
+
+void Picture::Settle() {
+  Data& d = *data_;
+  if (d.pending.Empty()) return;
+  if (d.version == d.lastVersion && d.pending.SameAs(d.last) && d.pending.Repeatable(d.image.size())) {
+    d.pending.Clear();
+    return;
+  }
+  MakeOpaque();
+  if (depth_ == 1) {
+    // Each drawing sees the black and white that the one before it left.
+    for (const DrawOp& op : d.pending.Ops()) {
+      {
+        QPainter painter(&d.image);
+        DrawingPass::Apply(op, painter);
+      }
+      MakeBlackAndWhite(d.image);
+    }
+  } else {
+    QPainter painter(&d.image);
+    d.pending.ApplyTo(painter);
+  }
+  d.pending.ForgetPixels();
+  d.last = std::move(d.pending);
+  d.pending.Clear();
+  Changed();
+  d.lastVersion = d.version;
 }
 
 void Picture::Changed() {
-  if (depth_ == 1) MakeBlackAndWhite(data_->image);
+  ++data_->version;
   data_->transparentStale = true;
+}
+
+void Picture::MakeClear() {
+  Data& d = *data_;
+  if (d.clear) return;
+  d.image.convertTo(QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < d.image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(d.image.scanLine(y));
+    for (int x = 0; x < d.image.width(); ++x) {
+      if ((line[x] & 0x00FFFFFFu) == 0x00FFFFFFu) line[x] = 0;
+    }
+  }
+  d.clear = true;
+}
+
+void Picture::MakeOpaque() {
+  Data& d = *data_;
+  if (!d.clear) return;
+  for (int y = 0; y < d.image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(d.image.scanLine(y));
+    for (int x = 0; x < d.image.width(); ++x) {
+      if (qAlpha(line[x]) == 0) line[x] = 0xFFFFFFFFu;
+    }
+  }
+  d.image.convertTo(QImage::Format_RGB32);
+  d.clear = false;
 }

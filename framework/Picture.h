@@ -1,12 +1,17 @@
 #pragma once
 // A picture of a given size and colour depth with its own graphics context.
 // Depth 1 pictures hold only pure black and white pixels; deeper pictures are kept in full colour.
+//
+// Drawing into a picture is carried out when its pixels are next needed, all of it with one
+// painter. A pass that repeats the last one exactly, onto pixels that have not changed since,
+// would change none of them and is not carried out.
 #include <cstdint>
 #include <memory>
 
 class FolderItem;
 class Graphics;
 class QImage;
+struct DrawOp;
 
 class Picture {
  public:
@@ -28,14 +33,22 @@ class Picture {
 
   class Graphics* Graphics();
 
-  // Framework use: the pixels, and the version to draw (white made clear when Transparent is 1).
-  QImage& Image();
+  // Framework use: the pixels, every drawing asked for carried out.
+  const QImage& Image();
+  // Framework use: the version to draw (white made clear when Transparent is 1).
   const QImage& ImageForDrawing();
-  // Framework use: called after the pixels changed.
-  void Changed();
+  // Framework use: a drawing for this picture, carried out when the pixels are next needed.
+  void Record(DrawOp op);
+  // Framework use: which picture this is, and a number that grows whenever its pixels change.
+  uint64_t Id() const;
+  uint64_t Version() const;
 
  private:
   Picture(QImage image, int32_t depth);
+  void Settle();
+  void Changed();
+  void MakeClear();
+  void MakeOpaque();
 
   struct Data;
   std::unique_ptr<Data> data_;

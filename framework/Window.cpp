@@ -307,8 +307,7 @@ void Window::Close() {
 
 void Window::UpdateNow() {
   for (auto& control : controls_) {
-    auto* canvas = dynamic_cast<Canvas*>(control.get());
-    if (canvas && canvas->RepaintPending()) canvas->Widget()->repaint();
+    if (auto* canvas = dynamic_cast<Canvas*>(control.get())) canvas->Present(true);
   }
 }
 

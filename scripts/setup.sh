@@ -9,7 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic
   pulseaudio pulseaudio-utils sox xvfb xauth
-  xdotool python3-pil python3-xlib
+  time xdotool python3-pil python3-xlib
 )
 
 missing=()
