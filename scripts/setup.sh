@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-multimedia-dev libqt6multimedia6 qt6-qpa-plugins
+  qt6-base-dev qt6-qpa-plugins libpulse-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic
   pulseaudio pulseaudio-utils sox xvfb xauth

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -15,26 +16,59 @@
 #include "framework/Sound.h"
 #include "framework/SoundBackend.h"
 
-// A mono 16-bit PCM WAV file.
-inline void WriteWav(const std::filesystem::path& path, const std::vector<int16_t>& samples, uint32_t rate = 44100) {
-  auto le = [](std::ofstream& out, uint32_t value, int bytes) {
+// How a WAV file stores its samples: format 1 integer, 3 float.
+struct WavStorage {
+  uint16_t format = 1;
+  uint16_t bits = 16;
+  uint16_t channels = 1;
+  uint32_t rate = 44100;
+};
+
+// A WAV file in the given storage whose every channel holds `samples` (of full scale: 32767 is 1.0).
+inline void WriteWav(const std::filesystem::path& path, const std::vector<int16_t>& samples,
+                     WavStorage storage) {
+  auto le = [](std::ofstream& out, uint64_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.put(static_cast<char>(value >> (8 * i) & 0xFF));
   };
-  const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
+  const int sampleBytes = storage.bits / 8;
+  const uint32_t frameBytes = storage.channels * sampleBytes;
+  const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * frameBytes);
   std::ofstream out(path, std::ios::binary);
   out.write("RIFF", 4);
   le(out, 36 + dataBytes, 4);
   out.write("WAVEfmt ", 8);
   le(out, 16, 4);
-  le(out, 1, 2);         // PCM
-  le(out, 1, 2);         // mono
-  le(out, rate, 4);
-  le(out, rate * 2, 4);  // bytes per second
-  le(out, 2, 2);         // bytes per frame
-  le(out, 16, 2);        // bits per sample
+  le(out, storage.format, 2);
+  le(out, storage.channels, 2);
+  le(out, storage.rate, 4);
+  le(out, storage.rate * frameBytes, 4);  // bytes per second
+  le(out, frameBytes, 2);
+  le(out, storage.bits, 2);
   out.write("data", 4);
   le(out, dataBytes, 4);
-  for (int16_t s : samples) le(out, static_cast<uint16_t>(s), 2);
+  for (int16_t s : samples) {
+    const double value = s / 32768.0;
+    uint64_t stored = 0;
+    if (storage.format == 3 && storage.bits == 32) {
+      const float f = static_cast<float>(value);
+      uint32_t raw;
+      std::memcpy(&raw, &f, sizeof raw);
+      stored = raw;
+    } else if (storage.format == 3) {
+      std::memcpy(&stored, &value, sizeof stored);
+    } else if (storage.bits == 8) {
+      stored = static_cast<uint8_t>(std::lround(value * 127) + 128);  // 8-bit samples are unsigned
+    } else {
+      stored = static_cast<uint64_t>(static_cast<int64_t>(s) << (storage.bits - 16));
+    }
+    for (int c = 0; c < storage.channels; ++c) le(out, stored, sampleBytes);
+  }
+}
+
+// A mono 16-bit PCM WAV file.
+inline void WriteWav(const std::filesystem::path& path, const std::vector<int16_t>& samples,
+                     uint32_t rate = 44100) {
+  WriteWav(path, samples, WavStorage{.rate = rate});
 }
 
 // A steady sine tone with 5 ms fades at both ends (no clicks); amplitude 0.0 - 1.0 of full scale.

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
-#include <QTest>
 #include <chrono>
 #include <fstream>
 
@@ -70,12 +69,22 @@ TEST_F(SoundOpen, GivesNoSoundForAFileThatIsNotAReadableWav) {
   EXPECT_TRUE(backend_->Loaded().empty()) << "a bad file must never reach the backend";
 }
 
-// Through Qt Multimedia itself: a damaged sound would keep Qt's sample loader waiting for its
-// missing bytes for ever, and releasing any sound then waits for that loader. Damaged sounds
-// must therefore never reach it, and releasing the good ones at shut-down must return.
-TEST(SoundOpenQt, DamagedSoundsStayNilAndReleasingSoundsReturns) {
-  Watchdog watchdog("releasing sounds loaded through Qt Multimedia", 60s);
+// Through the real backend with no sound server to reach: damaged sounds stay nil, a good one
+// loads, and playing it neither waits nor sounds; releasing everything, as at shut-down, returns.
+TEST(SoundOpenReal, WithoutAServerDamagedSoundsStayNilAndPlayingIsSilentAndReturns) {
+  Watchdog watchdog("playing and releasing sounds with no sound server", 60s);
   QTemporaryDir dir;
+  // A fresh backend, whose connection goes to the server named here, for this test only.
+  struct AbsentServer {
+    explicit AbsentServer(const QString& socket) {
+      qputenv("PULSE_SERVER", "unix:" + socket.toUtf8());
+      SetSoundBackend(nullptr);
+    }
+    ~AbsentServer() {
+      SetSoundBackend(nullptr);
+      qunsetenv("PULSE_SERVER");
+    }
+  } absent(dir.filePath("no-server"));
   const std::filesystem::path good = dir.filePath("good.wav").toStdString();
   WriteWav(good, Tone(440, 0.05, 0.5));
   std::ifstream in(good, std::ios::binary);
@@ -84,7 +93,7 @@ TEST(SoundOpenQt, DamagedSoundsStayNilAndReleasingSoundsReturns) {
                                  std::string(bytes).replace(40, 4, Le32(0x7FFFFFF0))};
 
   std::shared_ptr<Sound> goodSound = Sound::Open(FolderItem(good));
-  EXPECT_NE(goodSound, nullptr);
+  ASSERT_NE(goodSound, nullptr);
   std::vector<std::shared_ptr<Sound>> opened;
   for (size_t i = 0; i < std::size(damaged); ++i) {
     const std::filesystem::path path = dir.filePath(QString("damaged%1.wav").arg(i)).toStdString();
@@ -92,9 +101,9 @@ TEST(SoundOpenQt, DamagedSoundsStayNilAndReleasingSoundsReturns) {
     opened.push_back(Sound::Open(FolderItem(path)));
     EXPECT_EQ(opened.back(), nullptr) << "damaged sound " << i;
   }
-  // Qt loads on a thread of its own that offers no seam: give it a moment to finish the good
-  // sound, as a game's run would, before everything is released as at shut-down.
-  QTest::qWait(300);
+  goodSound->Play();
+  EXPECT_FALSE(goodSound->IsPlaying()) << "with no server nothing can play";
+  goodSound->Stop();
   goodSound.reset();
   opened.clear();
 }

@@ -1,6 +1,6 @@
-// Plays a real WAV through the Qt Multimedia backend into a private PulseAudio server whose
-// only sink is a null sink, records that sink's monitor, and compares the loudness of what
-// came out. The server runs from a temporary folder with its own socket, so the user's own
+// Plays real WAVs through the game's sound backend into a private PulseAudio server whose
+// only sink is a null sink, records that sink's monitor, and compares the loudness and length of
+// what came out. The server runs from a temporary folder with its own socket, so the user's own
 // sound server is never touched; the test is skipped when no server can be started.
 #include <gtest/gtest.h>
 
@@ -12,10 +12,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "SoundTestSupport.h"
 #include "components/SoundPlayer.h"
@@ -163,6 +164,22 @@ double Level(const std::vector<int16_t>& samples, size_t from, size_t to) {
   return peaks[peaks.size() / 2];
 }
 
+// The seconds from the first to the last sample heard between `from` and `to` (0 when none is).
+double HeardSeconds(const std::vector<int16_t>& samples, size_t from, size_t to) {
+  size_t first = to, last = from;
+  for (size_t i = from; i < to; ++i) {
+    if (std::abs(samples[i]) > LoudLevel) first = std::min(first, i), last = i;
+  }
+  return first < to ? static_cast<double>(last - first) / Rate : 0;
+}
+
+// The loudest sample between `from` and `to`.
+int PeakLevel(const std::vector<int16_t>& samples, size_t from, size_t to) {
+  int peak = 0;
+  for (size_t i = from; i < to; ++i) peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+  return peak;
+}
+
 // Points the PulseAudio clients of this process (the Qt backend) and of its children (the
 // recorder) at the private server for the life of the object.
 class ClientEnvironment {
@@ -177,33 +194,41 @@ class ClientEnvironment {
   }
 };
 
-TEST(SoundReal, VolumeStepsAreHeardAtTheirLoudnessAndMuteIsSilent) {
-  PrivatePulseServer server;
-  std::string why;
-  if (!server.Start(why)) GTEST_SKIP() << "no private PulseAudio server for real sound: " << why;
-  // The Qt backend reads these when it first connects, which is at the first sound below.
-  ClientEnvironment client(server.Address(), server.ClientConfig());
-  MonitorRecorder recorder;
-  if (!recorder.Start(server.Address(), why)) GTEST_SKIP() << "cannot record the private server: " << why;
+// The private server and its recording, and a temporary folder for the sounds; the test is
+// skipped when either cannot start.
+class SoundReal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!server_.Start(why)) GTEST_SKIP() << "no private PulseAudio server for real sound: " << why;
+    // The sound backend reads these when it connects, which is at the first sound it opens: a
+    // fresh backend per test, as each test has a server of its own.
+    client_.emplace(server_.Address(), server_.ClientConfig());
+    SetSoundBackend(nullptr);
+    if (!recorder_.Start(server_.Address(), why)) GTEST_SKIP() << "cannot record the private server: " << why;
+  }
 
-  QTemporaryDir dir;
-  const std::filesystem::path file = dir.filePath("tone.wav").toStdString();
-  constexpr double ToneSeconds = 0.4, ToneAmplitude = 0.5;
-  WriteWav(file, Tone(440, ToneSeconds, ToneAmplitude, Rate), Rate);
-  std::shared_ptr<Sound> tone = Sound::Open(FolderItem(file));
-  ASSERT_NE(tone, nullptr);
+  // A tone written as a WAV file in the temporary folder and opened.
+  std::shared_ptr<Sound> OpenTone(const QString& name, double hertz, double seconds, double amplitude) {
+    const std::filesystem::path file = dir_.filePath(name).toStdString();
+    WriteWav(file, Tone(hertz, seconds, amplitude, Rate), Rate);
+    return Sound::Open(FolderItem(file));
+  }
 
-  const std::vector<int16_t>& samples = recorder.Samples();
-  SoundPlayer player;
-  // Plays the tone at a volume step and returns the level recorded for it: it waits until
-  // the tone has sounded and 0.3 s of silence followed it, or, when nothing is heard, 1.5 s.
-  auto playAt = [&](int32_t step) {
-    const size_t mark = samples.size();
-    player.SetVolume(step);
-    player.Play(tone);
-    const bool settled = RunEventsUntil(
+  // Runs the event loop until `seconds` of sound were heard since sample `mark`.
+  bool WaitUntilHeard(size_t mark, double seconds) {
+    const std::vector<int16_t>& samples = recorder_.Samples();
+    return RunEventsUntil([&] { return HeardSeconds(samples, mark, samples.size()) >= seconds; }, 20s);
+  }
+
+  // Runs the event loop until the sound started at sample `mark` has finished: `playing` is
+  // false and 0.3 s of silence followed the last sound heard, or, when nothing is heard, 1.5 s
+  // passed. True when that came within 20 s.
+  bool WaitUntilSounded(size_t mark, const std::function<bool()>& playing) {
+    const std::vector<int16_t>& samples = recorder_.Samples();
+    return RunEventsUntil(
         [&] {
-          if (tone->IsPlaying()) return false;
+          if (playing()) return false;
           size_t last = mark;
           bool heard = false;
           for (size_t i = mark; i < samples.size(); ++i) {
@@ -212,6 +237,30 @@ TEST(SoundReal, VolumeStepsAreHeardAtTheirLoudnessAndMuteIsSilent) {
           return heard ? samples.size() - last > Rate * 3 / 10 : samples.size() - mark > Rate * 3 / 2;
         },
         20s);
+  }
+
+  void TearDown() override { SetSoundBackend(nullptr); }
+
+  PrivatePulseServer server_;
+  std::optional<ClientEnvironment> client_;
+  MonitorRecorder recorder_;
+  QTemporaryDir dir_;
+};
+
+TEST_F(SoundReal, VolumeStepsAreHeardAtTheirLoudnessAndMuteIsSilent) {
+  constexpr double ToneSeconds = 0.4, ToneAmplitude = 0.5;
+  std::shared_ptr<Sound> tone = OpenTone("tone.wav", 440, ToneSeconds, ToneAmplitude);
+  ASSERT_NE(tone, nullptr);
+
+  const std::vector<int16_t>& samples = recorder_.Samples();
+  SoundPlayer player;
+  // Plays the tone at a volume step and returns the level recorded for it: it waits until
+  // the tone has sounded and 0.3 s of silence followed it, or, when nothing is heard, 1.5 s.
+  auto playAt = [&](int32_t step) {
+    const size_t mark = samples.size();
+    player.SetVolume(step);
+    player.Play(tone);
+    const bool settled = WaitUntilSounded(mark, [&] { return tone->IsPlaying(); });
     EXPECT_TRUE(settled) << "step " << step << " did not finish sounding";
     return Level(samples, mark, samples.size());
   };
@@ -223,6 +272,93 @@ TEST(SoundReal, VolumeStepsAreHeardAtTheirLoudnessAndMuteIsSilent) {
 
   tone.reset();
   QCoreApplication::processEvents();
+}
+
+// Sounds started together are heard together; a sound played again while it plays starts again
+// from its beginning rather than sounding twice; Stop ends a sound at once. IsPlaying is true
+// from Play until the sound has been heard to its end or stopped.
+TEST_F(SoundReal, SoundsOverlapRestartFromTheirBeginningAndStop) {
+  constexpr double Amplitude = 0.25, Single = 32767 * Amplitude;
+  std::shared_ptr<Sound> low = OpenTone("low.wav", 440, 0.4, Amplitude),
+                         high = OpenTone("high.wav", 660, 0.4, Amplitude);
+  std::shared_ptr<Sound> longTone = OpenTone("long.wav", 330, 3, Amplitude);
+  ASSERT_TRUE(low && high && longTone);
+  const std::vector<int16_t>& samples = recorder_.Samples();
+  auto anyPlaying = [&] { return low->IsPlaying() || high->IsPlaying() || longTone->IsPlaying(); };
+
+  size_t mark = samples.size();
+  low->Play();
+  high->Play();
+  EXPECT_TRUE(low->IsPlaying() && high->IsPlaying());
+  ASSERT_TRUE(WaitUntilSounded(mark, anyPlaying)) << "two sounds together did not finish sounding";
+  EXPECT_GT(Level(samples, mark, samples.size()), Single * 1.3)
+      << "two sounds at once should be heard together";
+  EXPECT_NEAR(HeardSeconds(samples, mark, samples.size()), 0.4, 0.1)
+      << "sounds started together should end together";
+
+  // Plays the sound, and when 0.2 s of it has been heard does `then`; returns the sample where
+  // it started, once everything has finished sounding.
+  auto playThen = [&](Sound& sound, const std::function<void()>& then) {
+    const size_t start = samples.size();
+    sound.Play();
+    EXPECT_TRUE(WaitUntilHeard(start, 0.2)) << "a sound was not heard";
+    then();
+    EXPECT_TRUE(WaitUntilSounded(start, anyPlaying)) << "a sound did not finish sounding";
+    return start;
+  };
+
+  mark = playThen(*low, [&] {
+    low->Play();
+    EXPECT_TRUE(low->IsPlaying());
+  });
+  EXPECT_NEAR(HeardSeconds(samples, mark, samples.size()), 0.6, 0.15)
+      << "played again at 0.2 s, a 0.4 s sound should end at 0.6 s";
+  EXPECT_LT(PeakLevel(samples, mark, samples.size()), Single * 1.2)
+      << "a restarted sound should not also go on sounding";
+
+  mark = playThen(*longTone, [&] {
+    longTone->Stop();
+    EXPECT_FALSE(longTone->IsPlaying());
+  });
+  EXPECT_LT(HeardSeconds(samples, mark, samples.size()), 1)
+      << "a 3 s sound stopped at 0.2 s should end soon after";
+
+  low.reset();
+  high.reset();
+  longTone.reset();
+  QCoreApplication::processEvents();
+}
+
+// Every uncompressed storage a WAV file may use is heard alike: at the tone's level and length.
+TEST_F(SoundReal, EveryStorageIsHeardAtItsLevelAndLength) {
+  constexpr double Seconds = 0.3, Amplitude = 0.5;
+  struct Case {
+    const char* what;
+    WavStorage storage;
+  };
+  const Case cases[] = {
+      {"8-bit", {.bits = 8}},
+      {"24-bit", {.bits = 24}},
+      {"32-bit", {.bits = 32}},
+      {"32-bit float", {.format = 3, .bits = 32}},
+      {"64-bit float", {.format = 3, .bits = 64}},
+      {"stereo", {.channels = 2}},
+      {"22050 Hz", {.rate = 22050}},
+      {"48000 Hz", {.rate = 48000}},
+  };
+  const std::vector<int16_t>& samples = recorder_.Samples();
+  for (const Case& c : cases) {
+    const std::filesystem::path file = dir_.filePath(c.what + QString(".wav")).toStdString();
+    WriteWav(file, Tone(440, Seconds, Amplitude, c.storage.rate), c.storage);
+    std::shared_ptr<Sound> sound = Sound::Open(FolderItem(file));
+    ASSERT_NE(sound, nullptr) << c.what;
+    const size_t mark = samples.size();
+    sound->Play();
+    ASSERT_TRUE(WaitUntilSounded(mark, [&] { return sound->IsPlaying(); }))
+        << c.what << " did not finish sounding";
+    EXPECT_NEAR(Level(samples, mark, samples.size()), 32767 * Amplitude, 32767 * Amplitude * 0.1) << c.what;
+    EXPECT_NEAR(HeardSeconds(samples, mark, samples.size()), Seconds, 0.05) << c.what;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,381 @@
+// The sound backend on PulseAudio (or any server that speaks its protocol, such as PipeWire's):
+// one playback stream for the whole run, into which the playing sounds are mixed. Opening and
+// closing a stream for every play costs more than everything else an idle game does, since the
+// silent keep-alive sound plays about every half second. While nothing plays the stream is
+// corked: the server then has nothing to play and the device may sleep, unless the keep-alive
+// wakes it. With no server, sounds are silent; the connection is never waited for and never
+// starts one.
+#include <pulse/pulseaudio.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "framework/SoundBackend.h"
+
+namespace {
+
+constexpr uint32_t kRate = 44100;
+constexpr uint8_t kChannels = 2;
+constexpr size_t kFrameBytes = kChannels * sizeof(float);
+// How far ahead of what is heard the mix is written (a Stop lets at most this much sound on),
+// and how much the server asks for at a time.
+constexpr pa_usec_t kAheadUsec = 80000, kRequestUsec = 20000;
+// Sounds started within this time of each other are mixed from the same point: every sound of
+// one tick starts together.
+constexpr pa_usec_t kGatherUsec = 2000;
+
+// One sample of the given WAV storage as -1.0 - 1.0.
+float SampleAt(const unsigned char* p, uint16_t sampleFormat, uint16_t bits) {
+  if (sampleFormat == 3) {
+    if (bits == 32) {
+      float value;
+      std::memcpy(&value, p, sizeof value);
+      return value;
+    }
+    double value;
+    std::memcpy(&value, p, sizeof value);
+    return static_cast<float>(value);
+  }
+  switch (bits) {
+    case 8:
+      return (p[0] - 128) / 128.0f;
+    case 16:
+      return static_cast<int16_t>(p[0] | p[1] << 8) / 32768.0f;
+    case 24:
+      return static_cast<int32_t>(uint32_t{p[0]} << 8 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 24) /
+             2147483648.0f;
+    default:
+      return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
+                                  uint32_t{p[3]} << 24) /
+             2147483648.0f;
+  }
+}
+
+// The WAV's samples as interleaved stereo floats at the stream's rate (a mono sound on both
+// sides; of more channels, the first two); nothing for a storage this backend cannot read.
+std::optional<std::vector<float>> StereoSamples(const std::string& wav) {
+  const std::optional<WavLayout> layout = ReadWavLayout(wav);
+  if (!layout) return std::nullopt;
+  const uint16_t bits = layout->bits;
+  const bool readable =
+      layout->sampleFormat == 1 ? bits <= 32 : layout->sampleFormat == 3 && (bits == 32 || bits == 64);
+  if (!readable) return std::nullopt;
+
+  const size_t frameBytes = layout->FrameBytes(), count = layout->dataBytes / frameBytes;
+  const size_t right = layout->channels > 1 ? bits / 8u : 0;
+  const auto* data = reinterpret_cast<const unsigned char*>(wav.data()) + layout->dataOffset;
+  std::vector<float> source(count * kChannels);
+  for (size_t i = 0; i < count; ++i) {
+    source[2 * i] = SampleAt(data + i * frameBytes, layout->sampleFormat, bits);
+    source[2 * i + 1] = SampleAt(data + i * frameBytes + right, layout->sampleFormat, bits);
+  }
+  if (layout->rate == kRate || count < 2) return source;
+
+  // Another rate: linear interpolation onto the stream's rate.
+  const double step = static_cast<double>(layout->rate) / kRate;
+  const size_t outCount = static_cast<size_t>((count - 1) / step) + 1;
+  std::vector<float> out(outCount * kChannels);
+  for (size_t i = 0; i < outCount; ++i) {
+    const double at = i * step;
+    const size_t j = std::min(static_cast<size_t>(at), count - 2);
+    const float t = static_cast<float>(at - j);
+    for (size_t c = 0; c < kChannels; ++c)
+      out[kChannels * i + c] = source[kChannels * j + c] * (1 - t) + source[kChannels * (j + 1) + c] * t;
+  }
+  return out;
+}
+
+// A loaded sound and where its play stands; the engine reads and writes everything but the
+// samples under its lock.
+struct Voice {
+  enum class Phase { Idle, Waiting, Mixing, Draining };
+
+  std::vector<float> samples;  // interleaved stereo
+  Phase phase = Phase::Idle;
+  size_t next = 0;  // the next frame to mix
+  float gain = 1;
+  pa_usec_t startAt = 0;  // Waiting: the earliest time its mixing starts
+  uint64_t endsAt = 0;    // Draining: the stream's byte count after its last frame
+
+  size_t Frames() const { return samples.size() / kChannels; }
+};
+
+// The connection, the stream and the mixer; the stream's callbacks run on the thread of
+// PulseAudio's threaded main loop, everything else takes its lock.
+class Engine {
+ public:
+  Engine() {
+    loop_ = pa_threaded_mainloop_new();
+    if (loop_) context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), program_invocation_short_name);
+    if (!context_) {
+      Fail();
+      return;
+    }
+    pa_context_set_state_callback(context_, &Engine::ContextChanged, this);
+    wake_ = pa_context_rttime_new(context_, PA_USEC_INVALID, &Engine::Wake, this);
+    // No server to reach (none running, none configured): silent from the start, no thread.
+    if (!wake_ || pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
+        pa_threaded_mainloop_start(loop_) < 0)
+      Fail();
+  }
+
+  ~Engine() {
+    if (!loop_) return;
+    pa_threaded_mainloop_lock(loop_);
+    if (wake_) pa_threaded_mainloop_get_api(loop_)->time_free(wake_);
+    if (stream_) {
+      pa_stream_set_state_callback(stream_, nullptr, nullptr);
+      pa_stream_set_write_callback(stream_, nullptr, nullptr);
+      pa_stream_set_underflow_callback(stream_, nullptr, nullptr);
+      pa_stream_disconnect(stream_);
+      pa_stream_unref(stream_);
+    }
+    if (context_) {
+      pa_context_set_state_callback(context_, nullptr, nullptr);
+      pa_context_disconnect(context_);
+      pa_context_unref(context_);
+    }
+    pa_threaded_mainloop_unlock(loop_);
+    pa_threaded_mainloop_free(loop_);  // stops the thread first
+  }
+
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  void Start(Voice& voice, float gain) {
+    Locked lock(*this);
+    if (failed_ || voice.samples.empty()) return Forget(voice);
+    if (voice.phase == Voice::Phase::Idle) active_.push_back(&voice);
+    voice.phase = Voice::Phase::Waiting;
+    voice.next = 0;
+    voice.gain = gain;
+    voice.startAt = pa_rtclock_now() + kGatherUsec;
+    // Mixed when the gathering time is over; before the stream is ready, as soon as it is.
+    if (Ready()) WakeAt(voice.startAt);
+  }
+
+  void Stop(Voice& voice) {
+    Locked lock(*this);
+    Forget(voice);
+  }
+
+  bool IsPlaying(const Voice& voice) const {
+    Locked lock(*this);
+    return voice.phase != Voice::Phase::Idle;
+  }
+
+ private:
+  class Locked {
+   public:
+    explicit Locked(const Engine& engine) : loop_(engine.loop_) {
+      if (loop_) pa_threaded_mainloop_lock(loop_);
+    }
+    ~Locked() {
+      if (loop_) pa_threaded_mainloop_unlock(loop_);
+    }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+
+   private:
+    pa_threaded_mainloop* loop_;
+  };
+
+  bool Ready() const { return stream_ && pa_stream_get_state(stream_) == PA_STREAM_READY; }
+
+  void Forget(Voice& voice) {
+    voice.phase = Voice::Phase::Idle;
+    std::erase(active_, &voice);
+  }
+
+  // The server is gone or was never there: every sound ends and later ones stay silent.
+  void Fail() {
+    failed_ = true;
+    for (Voice* voice : active_) voice->phase = Voice::Phase::Idle;
+    active_.clear();
+  }
+
+  void WakeAt(pa_usec_t time) { pa_context_rttime_restart(context_, wake_, time); }
+
+  void Cork(bool cork) {
+    if (corked_ == cork) return;
+    corked_ = cork;
+    if (pa_operation* op = pa_stream_cork(stream_, cork, nullptr, nullptr)) pa_operation_unref(op);
+  }
+
+  // Starts playing what was written even when it is less than the server waits for at the start.
+  void Run() {
+    if (running_) return;
+    running_ = true;
+    if (pa_operation* op = pa_stream_trigger(stream_, nullptr, nullptr)) pa_operation_unref(op);
+    Cork(false);
+  }
+
+  // Mixes the sounds due into as much as the server asks for, no further than the longest
+  // of them reaches, and ends the sounds whose last frame has been heard.
+  void Fill() {
+    if (!Ready()) return;
+    const size_t writable = pa_stream_writable_size(stream_);
+    if (writable == static_cast<size_t>(-1)) return;
+
+    // What was written and not yet asked for again is, at most, what is still to be heard.
+    const uint64_t unheard = corked_ ? 0 : tlength_ - std::min<uint64_t>(tlength_, writable);
+    std::erase_if(active_, [&](Voice* v) {
+      const bool heard = v->phase == Voice::Phase::Draining && written_ - v->endsAt >= unheard;
+      if (heard) v->phase = Voice::Phase::Idle;
+      return heard;
+    });
+
+    const pa_usec_t now = pa_rtclock_now();
+    pa_usec_t nextStart = 0;
+    size_t wanted = 0;
+    for (Voice* v : active_) {
+      if (v->phase == Voice::Phase::Waiting) {
+        if (v->startAt > now) {
+          nextStart = nextStart ? std::min(nextStart, v->startAt) : v->startAt;
+          continue;
+        }
+        v->phase = Voice::Phase::Mixing;
+      }
+      if (v->phase == Voice::Phase::Mixing) wanted = std::max(wanted, v->Frames() - v->next);
+    }
+    if (nextStart) WakeAt(nextStart);
+
+    size_t frames = std::min(writable / kFrameBytes, wanted);
+    if (frames == 0) return;
+    void* data = nullptr;
+    size_t bytes = frames * kFrameBytes;
+    if (pa_stream_begin_write(stream_, &data, &bytes) < 0 || !data) return;
+    frames = std::min(frames, bytes / kFrameBytes);
+    auto* out = static_cast<float*>(data);
+    std::fill(out, out + frames * kChannels, 0.0f);
+    for (Voice* v : active_) {
+      if (v->phase != Voice::Phase::Mixing) continue;
+      const size_t count = std::min(frames, v->Frames() - v->next);
+      const float* in = v->samples.data() + v->next * kChannels;
+      for (size_t i = 0; i < count * kChannels; ++i) out[i] += in[i] * v->gain;
+      v->next += count;
+    }
+    pa_stream_write(stream_, data, frames * kFrameBytes, nullptr, 0, PA_SEEK_RELATIVE);
+    written_ += frames * kFrameBytes;
+    for (Voice* v : active_) {
+      if (v->phase == Voice::Phase::Mixing && v->next == v->Frames()) {
+        v->phase = Voice::Phase::Draining;
+        v->endsAt = written_;
+      }
+    }
+    Run();
+  }
+
+  // The server ran out of sound at a point of the stream: the sounds written up to there are
+  // over. With nothing left, the stream rests; with more written since, it starts again.
+  void Drained() {
+    const int64_t at = pa_stream_get_underflow_index(stream_);  // -1: not told, take it as the end
+    std::erase_if(active_, [&](Voice* v) {
+      const bool over =
+          v->phase == Voice::Phase::Draining && (at < 0 || v->endsAt <= static_cast<uint64_t>(at));
+      if (over) v->phase = Voice::Phase::Idle;
+      return over;
+    });
+    running_ = false;
+    if (active_.empty()) return Cork(true);
+    if (at >= 0 && written_ > static_cast<uint64_t>(at)) Run();
+  }
+
+  void OpenStream() {
+    const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, kRate, kChannels};
+    stream_ = pa_stream_new(context_, "sound effects", &spec, nullptr);
+    if (!stream_) return Fail();
+    pa_stream_set_state_callback(stream_, &Engine::StreamChanged, this);
+    pa_stream_set_write_callback(
+        stream_, [](pa_stream*, size_t, void* self) { static_cast<Engine*>(self)->Fill(); }, this);
+    pa_stream_set_underflow_callback(
+        stream_, [](pa_stream*, void* self) { static_cast<Engine*>(self)->Drained(); }, this);
+    const uint32_t ahead = static_cast<uint32_t>(pa_usec_to_bytes(kAheadUsec, &spec));
+    // The server waits for a full buffer before it starts, and again after it ran out: so what
+    // is written is never overtaken and skipped, and Run starts a shorter sound at once.
+    const pa_buffer_attr attr{static_cast<uint32_t>(-1), ahead, static_cast<uint32_t>(-1),
+                              static_cast<uint32_t>(pa_usec_to_bytes(kRequestUsec, &spec)),
+                              static_cast<uint32_t>(-1)};
+    if (pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_START_CORKED, nullptr, nullptr) < 0)
+      Fail();
+  }
+
+  static void ContextChanged(pa_context* context, void* self) {
+    auto& engine = *static_cast<Engine*>(self);
+    switch (pa_context_get_state(context)) {
+      case PA_CONTEXT_READY:
+        return engine.OpenStream();
+      case PA_CONTEXT_FAILED:
+      case PA_CONTEXT_TERMINATED:
+        return engine.Fail();
+      default:
+        return;
+    }
+  }
+
+  static void StreamChanged(pa_stream* stream, void* self) {
+    auto& engine = *static_cast<Engine*>(self);
+    switch (pa_stream_get_state(stream)) {
+      case PA_STREAM_READY:
+        if (const pa_buffer_attr* attr = pa_stream_get_buffer_attr(stream)) engine.tlength_ = attr->tlength;
+        return engine.Fill();  // the sounds played while connecting
+      case PA_STREAM_FAILED:
+      case PA_STREAM_TERMINATED:
+        return engine.Fail();
+      default:
+        return;
+    }
+  }
+
+  static void Wake(pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {
+    static_cast<Engine*>(self)->Fill();
+  }
+
+  pa_threaded_mainloop* loop_ = nullptr;
+  pa_context* context_ = nullptr;
+  pa_stream* stream_ = nullptr;
+  pa_time_event* wake_ = nullptr;
+  bool failed_ = false;
+  bool corked_ = true;
+  bool running_ = false;  // started (Run) and not run out since
+  uint64_t tlength_ = 0;
+  uint64_t written_ = 0;        // bytes written to the stream so far
+  std::vector<Voice*> active_;  // the voices not Idle
+};
+
+class PulseVoice : public SoundVoice {
+ public:
+  PulseVoice(std::shared_ptr<Engine> engine, std::vector<float> samples) : engine_(std::move(engine)) {
+    voice_.samples = std::move(samples);
+  }
+  ~PulseVoice() override { engine_->Stop(voice_); }
+  PulseVoice(const PulseVoice&) = delete;
+  PulseVoice& operator=(const PulseVoice&) = delete;
+
+  void Play(double volume) override { engine_->Start(voice_, static_cast<float>(volume)); }
+  void Stop() override { engine_->Stop(voice_); }
+  bool IsPlaying() const override { return engine_->IsPlaying(voice_); }
+
+ private:
+  std::shared_ptr<Engine> engine_;
+  Voice voice_;
+};
+
+class PulseSoundBackend : public SoundBackend {
+ public:
+  std::unique_ptr<SoundVoice> Load(const std::filesystem::path&, const std::string& wav) override {
+    std::optional<std::vector<float>> samples = StereoSamples(wav);
+    if (!samples) return nullptr;
+    return std::make_unique<PulseVoice>(engine_, std::move(*samples));
+  }
+
+ private:
+  std::shared_ptr<Engine> engine_ = std::make_shared<Engine>();
+};
+
+}  // namespace
+
+std::shared_ptr<SoundBackend> MakePulseSoundBackend() { return std::make_shared<PulseSoundBackend>(); }
