@@ -3,6 +3,10 @@
 # timer, both under one private X server (and PulseAudio server, when there is one).
 #
 #   bash bench/idle_cost.sh [RUNS]        (after bash scripts/build.sh; RUNS defaults to 5)
+#   ZORVANE_BEFORE=/path/to/older/zorvane bash bench/idle_cost.sh [RUNS]
+#
+# With ZORVANE_BEFORE, that build of the game (kept beside build/Resources, e.g. in build/bin)
+# takes its turn in the same rounds, so that a change is measured before and after in one run.
 #
 # Idle CPU: each program starts with a fresh preferences folder; 2 s after its window maps, the
 # CPU time of all its threads (/proc/PID/task/*/schedstat) is summed over 8 s. The programs take
@@ -17,6 +21,7 @@ RUNS=${1:-5}
 GAME=(build/bin/zorvane)
 BARE=(build/bench/bare_window)
 BARE_SOUND=(build/bench/bare_window --keep-alive build/Resources/SilenceSnd.wav)
+BEFORE=${ZORVANE_BEFORE:-}
 
 source bench/xsession.sh
 start_display
@@ -58,18 +63,20 @@ peak_kib() {
   awk -F': ' '/Maximum resident set size/ { print $2 }' "$report"
 }
 
-declare -a gameCpu bareCpu soundCpu gameRss bareRss soundRss
+declare -a gameCpu bareCpu soundCpu beforeCpu gameRss bareRss soundRss beforeRss
 for run in $(seq "$RUNS"); do
   bareCpu+=("$(idle_ms "${BARE[@]}")")
   gameCpu+=("$(idle_ms "${GAME[@]}")")
   soundCpu+=("$(idle_ms "${BARE_SOUND[@]}")")
-  echo "round $run: idle ms per 8 s  bare ${bareCpu[-1]}  game ${gameCpu[-1]}  bare+keep-alive ${soundCpu[-1]}" >&2
+  [ -n "$BEFORE" ] && beforeCpu+=("$(idle_ms "$BEFORE")")
+  echo "round $run: idle ms per 8 s  bare ${bareCpu[-1]}  game ${gameCpu[-1]}  bare+keep-alive ${soundCpu[-1]}${BEFORE:+  game before ${beforeCpu[-1]}}" >&2
 done
 for run in $(seq "$RUNS"); do
   bareRss+=("$(peak_kib "${BARE[@]}")")
   gameRss+=("$(peak_kib "${GAME[@]}")")
   soundRss+=("$(peak_kib "${BARE_SOUND[@]}")")
-  echo "round $run: peak KiB  bare ${bareRss[-1]}  game ${gameRss[-1]}  bare+keep-alive ${soundRss[-1]}" >&2
+  [ -n "$BEFORE" ] && beforeRss+=("$(peak_kib "$BEFORE")")
+  echo "round $run: peak KiB  bare ${bareRss[-1]}  game ${gameRss[-1]}  bare+keep-alive ${soundRss[-1]}${BEFORE:+  game before ${beforeRss[-1]}}" >&2
 done
 
 mib() { awk -v k="$1" 'BEGIN { printf "%.1f MiB", k / 1024 }'; }
@@ -81,7 +88,12 @@ echo "  zorvane                  ${game} ms"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2fx", (b > 0 ? a / b : 0) }'; }
 echo "  ratio zorvane / bare                  $(ratio "$game" "$bare")"
 echo "  ratio zorvane / bare with keep-alive  $(ratio "$game" "$sound")"
+if [ -n "$BEFORE" ]; then
+  before=$(median "${beforeCpu[@]}")
+  echo "  zorvane before ($BEFORE)  ${before} ms, ratio to bare $(ratio "$before" "$bare")"
+fi
 echo "Peak resident memory (start, deal, moves, quit), median of $RUNS:"
 echo "  bare Qt window           $(mib "$(median "${bareRss[@]}")")"
 echo "  bare window + keep-alive $(mib "$(median "${soundRss[@]}")")"
 echo "  zorvane                  $(mib "$(median "${gameRss[@]}")")"
+[ -z "$BEFORE" ] || echo "  zorvane before           $(mib "$(median "${beforeRss[@]}")")"

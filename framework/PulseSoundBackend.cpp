@@ -1,10 +1,11 @@
 // The sound backend on PulseAudio (or any server that speaks its protocol, such as PipeWire's):
 // one playback stream for the whole run, into which the playing sounds are mixed. Opening and
 // closing a stream for every play costs more than everything else an idle game does, since the
-// silent keep-alive sound plays about every half second. While nothing plays the stream is
-// corked: the server then has nothing to play and the device may sleep, unless the keep-alive
-// wakes it. With no server, sounds are silent; the connection is never waited for and never
-// starts one.
+// silent keep-alive sound plays about every half second. Once nothing has played for a second the
+// stream is corked: the server then has nothing to play and the device may sleep. Sounds that
+// follow each other more closely, as the keep-alive does, find it uncorked and spare the server
+// two requests and their answers per sound. With no server, sounds are silent; the connection is
+// never waited for and never starts one.
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
@@ -26,6 +27,8 @@ constexpr pa_usec_t kAheadUsec = 80000, kRequestUsec = 20000;
 // Sounds started within this time of each other are mixed from the same point: every sound of
 // one tick starts together.
 constexpr pa_usec_t kGatherUsec = 2000;
+// How long the stream rests uncorked after the last sound has been heard.
+constexpr pa_usec_t kCorkAfterUsec = 1000000;
 
 // One sample of the given WAV storage as -1.0 - 1.0.
 float SampleAt(const unsigned char* p, uint16_t sampleFormat, uint16_t bits) {
@@ -217,6 +220,7 @@ class Engine {
   // of them reaches, and ends the sounds whose last frame has been heard.
   void Fill() {
     if (!Ready()) return;
+    if (RestLongEnough()) return Cork(true);
     const size_t writable = pa_stream_writable_size(stream_);
     if (writable == static_cast<size_t>(-1)) return;
 
@@ -280,8 +284,16 @@ class Engine {
       return over;
     });
     running_ = false;
-    if (active_.empty()) return Cork(true);
+    if (active_.empty()) {
+      restingSince_ = pa_rtclock_now();
+      return WakeAt(restingSince_ + kCorkAfterUsec);
+    }
     if (at >= 0 && written_ > static_cast<uint64_t>(at)) Run();
+  }
+
+  // Nothing has played, or waited to, since the stream ran out a while ago.
+  bool RestLongEnough() const {
+    return active_.empty() && !running_ && !corked_ && pa_rtclock_now() >= restingSince_ + kCorkAfterUsec;
   }
 
   void OpenStream() {
@@ -341,6 +353,7 @@ class Engine {
   bool failed_ = false;
   bool corked_ = true;
   bool running_ = false;  // started (Run) and not run out since
+  pa_usec_t restingSince_ = 0;  // when the stream last ran out with nothing more to play
   uint64_t tlength_ = 0;
   uint64_t written_ = 0;        // bytes written to the stream so far
   std::vector<Voice*> active_;  // the voices not Idle

@@ -329,6 +329,41 @@ TEST_F(SoundReal, SoundsOverlapRestartFromTheirBeginningAndStop) {
   QCoreApplication::processEvents();
 }
 
+// The stream rests uncorked between sounds that follow closely, as the keep-alive does, and is
+// corked once it has been quiet for a while, so that the device may sleep. A sound is heard whole
+// and at its level whichever way it finds the stream.
+TEST_F(SoundReal, SoundsAreHeardWholeAfterAShortAndALongQuiet) {
+  constexpr double Seconds = 0.3, Amplitude = 0.5;
+  std::shared_ptr<Sound> tone = OpenTone("tone.wav", 440, Seconds, Amplitude);
+  ASSERT_NE(tone, nullptr);
+  const std::vector<int16_t>& samples = recorder_.Samples();
+  auto playWhole = [&](const char* when) {
+    const size_t mark = samples.size();
+    tone->Play();
+    ASSERT_TRUE(WaitUntilSounded(mark, [&] { return tone->IsPlaying(); })) << when << ": did not finish sounding";
+    EXPECT_NEAR(Level(samples, mark, samples.size()), 32767 * Amplitude, 32767 * Amplitude * 0.1) << when;
+    EXPECT_NEAR(HeardSeconds(samples, mark, samples.size()), Seconds, 0.05) << when;
+  };
+  // What the server says of the game's playback stream.
+  auto corked = [&] {
+    QProcess pactl;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", "C");
+    pactl.setProcessEnvironment(env);
+    pactl.start("pactl", {"--server=" + server_.Address(), "list", "sink-inputs"});
+    pactl.waitForFinished(5000);
+    return QString::fromUtf8(pactl.readAllStandardOutput()).contains("Corked: yes");
+  };
+
+  playWhole("the first sound");
+  playWhole("a sound right after another");
+  EXPECT_TRUE(RunEventsUntil(corked, 10s)) << "the stream should be corked after a quiet while";
+  playWhole("a sound after a long quiet");
+
+  tone.reset();
+  QCoreApplication::processEvents();
+}
+
 // Every uncompressed storage a WAV file may use is heard alike: at the tone's level and length.
 TEST_F(SoundReal, EveryStorageIsHeardAtItsLevelAndLength) {
   constexpr double Seconds = 0.3, Amplitude = 0.5;
