@@ -52,7 +52,7 @@ std::string KeyText(const QKeyEvent& event) {
   if (key >= Qt::Key_0 && key <= Qt::Key_9) return std::string(1, static_cast<char>('0' + (key - Qt::Key_0)));
   const std::string typed = event.text().toStdString();
   if (!typed.empty()) return typed;
-  switch (event.key()) {
+  switch (key) {
     case Qt::Key_Left:
       return "\x1C";
     case Qt::Key_Right:
