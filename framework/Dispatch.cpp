@@ -15,9 +15,11 @@ void Unhandled(const std::exception& error) {
     Handler()(error);
     return;
   }
+  // The sound and timer threads still run: static destructors and atexit handlers would tear
+  // down what they use under them, so the process ends at once, its buffered output written out.
   std::fprintf(stderr, "zorvane: unhandled error: %s\n", error.what());
-  std::fflush(stderr);
-  std::exit(1);
+  std::fflush(nullptr);
+  std::_Exit(1);
 }
 }  // namespace
 

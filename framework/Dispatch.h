@@ -1,7 +1,7 @@
 #pragma once
 // The boundary at which the framework delivers an event to the program: an error that escapes
-// the program's handler is an unhandled error (reported on stderr; the program quits with a
-// non-zero status).
+// the program's handler is an unhandled error: reported on stderr, and the process ends at once
+// with status 1, running no static destructors or atexit handlers under its other threads.
 #include <exception>
 #include <functional>
 

@@ -31,11 +31,22 @@ uint32_t Le32(const unsigned char* p) {
 // Sounds are short; a file larger than this is not one of ours.
 constexpr size_t kMaxWavBytes = 16 * 1024 * 1024;
 
+// The sample rates that sound hardware uses. A header claiming another is damaged or forged; a
+// very low one would make a small file decode to an enormous one at the output rate.
+constexpr uint32_t kMinRate = 8000;
+constexpr uint32_t kMaxRate = 192000;
+
+// Far longer than any effect sound; bounds what a sound decodes to, at its own rate and at the
+// output rate.
+constexpr uint64_t kMaxSeconds = 60;
+
 }  // namespace
 
 // The layout of a RIFF WAVE file with an uncompressed (integer or float) format chunk followed by
 // a data chunk of whole frames that the file holds in full: what a sound backend can decode.
-// Anything else is refused when the sound is opened, so no backend ever waits for missing bytes.
+// Anything else is refused when the sound is opened, so no backend ever waits for missing bytes;
+// so is a header whose rate or length no real sound has, so no backend decodes a small file into
+// a huge buffer.
 std::optional<WavLayout> ReadWavLayout(const std::string& wav) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(wav.data());
   if (wav.size() < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0)
@@ -51,6 +62,7 @@ std::optional<WavLayout> ReadWavLayout(const std::string& wav) {
     if (std::memcmp(chunk, "data", 4) == 0) {
       const uint32_t frameBytes = layout.FrameBytes();
       if (frameBytes == 0 || size > left || size % frameBytes != 0) return std::nullopt;
+      if (size / frameBytes > kMaxSeconds * layout.rate) return std::nullopt;
       layout.dataOffset = pos;
       layout.dataBytes = static_cast<size_t>(size);
       return layout;
@@ -66,8 +78,8 @@ std::optional<WavLayout> ReadWavLayout(const std::string& wav) {
       layout.sampleFormat =
           layout.format == 0xFFFE && size >= 40 && left >= 40 ? Le16(fmt + 24) : layout.format;
       const bool uncompressed = layout.format == 1 || layout.format == 3 || layout.format == 0xFFFE;
-      if (!uncompressed || layout.channels == 0 || layout.rate == 0 || layout.bits == 0 ||
-          layout.bits % 8 != 0)
+      if (!uncompressed || layout.channels == 0 || layout.rate < kMinRate || layout.rate > kMaxRate ||
+          layout.bits == 0 || layout.bits % 8 != 0)
         return std::nullopt;
     }
     const uint64_t padded = size + (size & 1);  // chunks are padded to even sizes

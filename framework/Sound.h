@@ -10,7 +10,8 @@ class SoundVoice;
 class Sound {
  public:
   // The sound of a WAV file; nullptr when the file is missing, not a regular file, or not a
-  // readable WAV (a damaged one, whose data chunk the file does not hold whole, included).
+  // readable WAV (a damaged one, whose data chunk the file does not hold whole, included; so is
+  // one whose header claims a rate outside 8,000 - 192,000 Hz or more than a minute of sound).
   static std::shared_ptr<Sound> Open(const FolderItem& file);
 
   ~Sound();

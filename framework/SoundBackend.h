@@ -46,6 +46,6 @@ struct WavLayout {
   uint32_t FrameBytes() const { return uint32_t{channels} * (bits / 8u); }
 };
 
-// The layout of an uncompressed WAV file whose data chunk of whole frames it holds in full;
-// nothing for anything else.
+// The layout of an uncompressed WAV file whose data chunk of whole frames it holds in full, at a
+// rate of 8,000 - 192,000 Hz and at most a minute long; nothing for anything else.
 std::optional<WavLayout> ReadWavLayout(const std::string& wav);

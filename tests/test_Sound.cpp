@@ -39,6 +39,13 @@ class SoundOpen : public ::testing::Test {
     return bytes.replace(offset, patch.size(), patch);
   }
 
+  // A WAV of one minute plus `extraFrames` at 8,000 Hz, one byte a frame.
+  std::filesystem::path WriteMinuteAt8000Hz(const std::string& name, size_t extraFrames) const {
+    WriteWav(PathOf(name), std::vector<int16_t>(60 * 8000 + extraFrames),
+             WavStorage{.bits = 8, .rate = 8000});
+    return PathOf(name);
+  }
+
   QTemporaryDir dir_;
   ScopedRecordingSoundBackend backend_;
 };
@@ -64,6 +71,13 @@ TEST_F(SoundOpen, GivesNoSoundForAFileThatIsNotAReadableWav) {
       {"lying data size", WriteBytes("lying.wav", PatchedWav(40, Le32(0x7FFFFFF0)))},
       // 16-bit samples: an odd count of bytes ends inside a sample.
       {"data of half a sample", WriteBytes("half.wav", PatchedWav(40, Le32(881)))},
+      // Rates no sound hardware uses (the rate field is at byte 24); converted to the output
+      // rate, a small file at a very low one would take a huge buffer.
+      {"rate 1 Hz", WriteBytes("rate1.wav", PatchedWav(24, Le32(1)))},
+      {"rate 100 Hz", WriteBytes("rate100.wav", PatchedWav(24, Le32(100)))},
+      {"rate 7,999 Hz", WriteBytes("rate7999.wav", PatchedWav(24, Le32(7999)))},
+      {"rate 192,001 Hz", WriteBytes("rate192001.wav", PatchedWav(24, Le32(192001)))},
+      {"a minute and a frame long", WriteMinuteAt8000Hz("long.wav", 1)},
   };
   for (const Case& c : cases) EXPECT_EQ(Sound::Open(FolderItem(c.path)), nullptr) << c.what;
   EXPECT_TRUE(backend_->Loaded().empty()) << "a bad file must never reach the backend";
@@ -89,8 +103,10 @@ TEST(SoundOpenReal, WithoutAServerDamagedSoundsStayNilAndPlayingIsSilentAndRetur
   WriteWav(good, Tone(440, 0.05, 0.5));
   std::ifstream in(good, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The last one claims 100 Hz: converted to the output rate it would take 8 MB.
   const std::string damaged[] = {bytes.substr(0, bytes.size() / 2), bytes.substr(0, 44),
-                                 std::string(bytes).replace(40, 4, Le32(0x7FFFFFF0))};
+                                 std::string(bytes).replace(40, 4, Le32(0x7FFFFFF0)),
+                                 std::string(bytes).replace(24, 4, Le32(100))};
 
   std::shared_ptr<Sound> goodSound = Sound::Open(FolderItem(good));
   ASSERT_NE(goodSound, nullptr);
@@ -118,6 +134,16 @@ TEST_F(SoundOpen, LoadsAGoodWavThroughTheBackend) {
   EXPECT_NE(Sound::Open(FolderItem(path)), nullptr);
   EXPECT_NE(Sound::Open(FolderItem(listed)), nullptr);
   EXPECT_EQ(backend_->Loaded(), (std::vector<std::filesystem::path>{path, listed}));
+}
+
+TEST_F(SoundOpen, LoadsSoundsAtTheEdgesOfWhatIsPlausible) {
+  const std::filesystem::path paths[] = {
+      WriteBytes("rate8000.wav", PatchedWav(24, Le32(8000))),
+      WriteBytes("rate192000.wav", PatchedWav(24, Le32(192000))),
+      WriteMinuteAt8000Hz("minute.wav", 0),
+  };
+  for (const std::filesystem::path& path : paths) EXPECT_NE(Sound::Open(FolderItem(path)), nullptr) << path;
+  EXPECT_EQ(backend_->Loaded(), std::vector<std::filesystem::path>(std::begin(paths), std::end(paths)));
 }
 
 TEST_F(SoundOpen, PlaysAtItsOwnVolumeMappedLinearly) {
