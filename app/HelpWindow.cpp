@@ -65,24 +65,33 @@ void HelpWindow::AddMenuHandlers() {
   AddMenuHandler("FileClose", [this](int32_t) { return FileClose_Action(); });
 }
 
+Window::Rect HelpWindow::PlaceBeside(const Rect& main, const Rect& screen, int32_t width, int32_t height) {
+  const int32_t mainRight = main.Left + main.Width;
+  const int32_t screenRight = screen.Left + screen.Width;
+  const int32_t roomLeft = main.Left - screen.Left;
+  const int32_t roomRight = screenRight - mainRight;
+  int32_t left = 0;
+  if (kGapBesideMainWindow + width <= roomRight) {
+    left = mainRight + kGapBesideMainWindow;
+  } else if (kGapBesideMainWindow + width <= roomLeft) {
+    left = main.Left - kGapBesideMainWindow - width;
+  } else {
+    left = roomRight >= roomLeft ? std::max(screen.Left, screenRight - width) : screen.Left;
+  }
+  const int32_t top = std::max(screen.Top, std::min(main.Top, screen.Top + screen.Height - height));
+  return {left, top, width, height};
+}
+
 void HelpWindow::Event_Open() {
   const MainWindow* main = Window::Existing<MainWindow>();
   if (!main || !main->IsOpen()) return;  // stays where the framework put it
   const Rect beside = main->FrameBounds();
-  const Rect screen = main->ScreenAvailableBounds();
   // Not shown yet, this window has no title bar: it will get one like the main window's, and
   // both have a menu bar above a content area of their own size.
   const int32_t width = Width() + beside.Width - main->Width();
   const int32_t height = Height() + beside.Height - main->Height();
-
-  int32_t left = beside.Left + beside.Width + kGapBesideMainWindow;
-  if (left + width > screen.Left + screen.Width) {
-    left = beside.Left - kGapBesideMainWindow - width;
-    if (left < screen.Left) return;  // no room on either side: stays over the main window
-  }
-  // Level with the main window, moved up as far as needed to end on the screen.
-  const int32_t top = std::max(screen.Top, std::min(beside.Top, screen.Top + screen.Height - height));
-  MoveFrameTo(left, top);
+  const Rect place = PlaceBeside(beside, main->ScreenAvailableBounds(), width, height);
+  MoveFrameTo(place.Left, place.Top);
 }
 
 void HelpWindow::Event_EnableMenuItems() { Deref(FileClose()).Enabled = true; }

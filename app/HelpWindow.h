@@ -20,6 +20,14 @@ class HelpWindow : public Window {
   TextArea* EditField6() const;
   TextArea* EditField7() const;
 
+  // Where the Help window's frame, of that size, first opens beside the main window's frame on
+  // the screen's free area: right of it, else left of it, a few pixels away; with room on
+  // neither side, against the screen edge of the roomier side, so that it covers no more of the
+  // main window than the screen forces; wider than the screen, against its left edge, where the
+  // first tabs are. Level with the main window, moved up only as far as needed to end on the
+  // screen.
+  static Rect PlaceBeside(const Rect& main, const Rect& screen, int32_t width, int32_t height);
+
   void Event_EnableMenuItems() override;
   // Closes the window; answers False.
   bool FileClose_Action();

@@ -74,8 +74,8 @@ void PeriodicTimer::TimingTest() {
   ForceSyncFlag = false;
   ActionCounter += 1;
   const double now = Microseconds();
-  // The products are taken in 64 bits: identical to 32-bit arithmetic for every interval
-  // the design allows, and still sane beyond it.
+  // Intervals are turned into microseconds in 64 bits: five intervals would overflow 32 bits
+  // from about seven minutes up, and any interval that Setup takes must keep a sound grid.
   if (LastTime < now) {
     const double due = LastTime + static_cast<double>(int64_t{ItsInterval} * 1000);
     if (!(due < now)) return;

@@ -339,18 +339,33 @@ TEST_F(HelpBesideMainWindow, LowOnTheScreenItMovesUpToEndOnTheScreen) {
   EXPECT_EQ(help.Top + help.Height, screen.Top + screen.Height);
 }
 
-TEST_F(HelpBesideMainWindow, WithNoRoomOnEitherSideItStaysCentredOverTheMainWindow) {
+TEST_F(HelpBesideMainWindow, WithNoRoomOnEitherSideItLiesAgainstTheScreenEdgeOfTheRoomierSide) {
   Open();
   const Window::Rect screen = window->ScreenAvailableBounds();
   const Window::Rect main = window->FrameBounds();
   const int32_t centred = screen.Left + (screen.Width - main.Width) / 2;
-  const Window::Rect help = HelpFrameWithMainAt(centred, screen.Top + 40);
-  // The offscreen screen is too narrow for both windows side by side.
-  ASSERT_GT(centred + main.Width + kGap + help.Width, screen.Left + screen.Width);
-  ASSERT_LT(centred - kGap - help.Width, screen.Left);
-  // Centred over it as before, give or take the few pixels of frame that the platform adds.
-  EXPECT_NEAR(help.Left + help.Width / 2, centred + main.Width / 2, 3);
-  EXPECT_NEAR(help.Top + help.Height / 2, screen.Top + 40 + main.Height / 2, 3);
+  const int32_t screenRight = screen.Left + screen.Width;
+  struct Case {
+    const char* name;
+    int32_t shift;  // of the main window from the centre of the screen
+    bool roomierRight;
+  };
+  for (const Case& c : {Case{"roomier right", -30, true}, Case{"roomier left", 30, false}}) {
+    SCOPED_TRACE(c.name);
+    const int32_t mainLeft = centred + c.shift;
+    const Window::Rect help = HelpFrameWithMainAt(mainLeft, screen.Top + 40);
+    // The offscreen screen is too narrow for both windows side by side.
+    ASSERT_GT(mainLeft + main.Width + kGap + help.Width, screenRight);
+    ASSERT_LT(mainLeft - kGap - help.Width, screen.Left);
+    if (c.roomierRight) {
+      EXPECT_EQ(help.Left + help.Width, screenRight);
+    } else {
+      EXPECT_EQ(help.Left, screen.Left);
+    }
+    EXPECT_EQ(help.Top, screen.Top + 40);
+    HelpWindow::Instance().Close();
+    QCoreApplication::sendPostedEvents();
+  }
 }
 
 TEST_F(HelpBesideMainWindow, ShownAgainItKeepsThePlaceTheUserGaveIt) {
@@ -363,4 +378,36 @@ TEST_F(HelpBesideMainWindow, ShownAgainItKeepsThePlaceTheUserGaveIt) {
   help.Show();
   EXPECT_EQ(help.FrameBounds().Left, screen.Left + 5);
   EXPECT_EQ(help.FrameBounds().Top, screen.Top + 7);
+}
+
+// Found by GoogleTest next to Window::Rect, so that a failure shows the frame.
+static void PrintTo(const Window::Rect& frame, std::ostream* os) {
+  *os << "(" << frame.Left << ", " << frame.Top << ") " << frame.Width << " x " << frame.Height;
+}
+
+// The same placement worked out for a second screen right of and below the desktop's corner,
+// and for windows larger than the screen, which the offscreen platform cannot show.
+TEST(HelpPlaceBeside, StaysOnAScreenAwayFromTheDesktopsCornerAndShowsTheTopLeftOfAnOversizedWindow) {
+  const Window::Rect screen{1280, 24, 1024, 744};  // right edge 2304, bottom 768
+  struct Case {
+    const char* name;
+    Window::Rect main;
+    int32_t width, height;
+    int32_t left, top;
+  };
+  const Case cases[] = {
+      {"room on the right", {1300, 100, 266, 240}, 402, 420, 1574, 100},
+      {"room on the left only", {2000, 100, 266, 240}, 402, 420, 1590, 100},
+      {"no room, the same on both sides: right", {1659, 100, 266, 240}, 402, 420, 1902, 100},
+      {"no room, roomier left", {1680, 100, 266, 240}, 402, 420, 1280, 100},
+      {"low on the screen", {1300, 600, 266, 140}, 402, 420, 1574, 348},
+      {"wider than the screen, roomier right", {1500, 100, 266, 240}, 1100, 420, 1280, 100},
+      {"wider than the screen, roomier left", {2000, 100, 266, 240}, 1100, 420, 1280, 100},
+      {"taller than the screen", {1300, 100, 266, 240}, 402, 800, 1574, 24},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(HelpWindow::PlaceBeside(c.main, screen, c.width, c.height),
+              (Window::Rect{c.left, c.top, c.width, c.height}));
+  }
 }
