@@ -47,8 +47,10 @@ int RunZorvane(int& argc, char** argv) {
   SingleInstance singleInstance;
   if (singleInstance.AnotherCopyRuns()) {
     if (singleInstance.RunningCopyCameForward()) return 0;
-    std::fputs("zorvane: another copy is already running for these preferences but did not answer; "
-               "not starting a second one\n", stderr);
+    std::fputs(
+        "zorvane: another copy is already running for these preferences but did not answer; "
+        "not starting a second one\n",
+        stderr);
     return 1;
   }
   InitFileTypes();

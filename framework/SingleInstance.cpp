@@ -95,7 +95,8 @@ bool Record(int lockFd, const std::string& path) {
 bool CameForward(const std::string& path, const QDeadlineTimer& deadline) {
   struct stat st {};
   const std::optional<sockaddr_un> address = SocketAddress(path);
-  if (!address || ::lstat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode) || !OwnedByThisUser(st)) return false;
+  if (!address || ::lstat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode) || !OwnedByThisUser(st))
+    return false;
   const Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
   if (socket.Get() < 0 ||
       ::connect(socket.Get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
@@ -124,7 +125,8 @@ std::vector<fs::path> SocketParents() {
 // by this user or root, and writable by no one else unless sticky (as /tmp is). Its path must
 // leave room for the socket's folder and name in a socket address.
 bool UsableParent(const fs::path& parent) {
-  const size_t length = parent.native().size() + 1 + std::strlen(kFolderPattern) + 1 + std::strlen(kSocketName);
+  const size_t length =
+      parent.native().size() + 1 + std::strlen(kFolderPattern) + 1 + std::strlen(kSocketName);
   struct stat st {};
   return parent.is_absolute() && length < sizeof(sockaddr_un::sun_path) && ::stat(parent.c_str(), &st) == 0 &&
          S_ISDIR(st.st_mode) && (OwnedByThisUser(st) || st.st_uid == 0) &&
@@ -136,10 +138,12 @@ bool UsableParent(const fs::path& parent) {
 void RemoveLeftover(const fs::path& socket) {
   const fs::path folder = socket.parent_path();
   const std::string name = folder.filename().string();
-  struct stat s {}, f {};
-  if (socket.filename() != kSocketName || name.size() != std::strlen(kFolderPattern) || !name.starts_with(kFolderPrefix) ||
-      ::lstat(socket.c_str(), &s) != 0 || !S_ISSOCK(s.st_mode) || !OwnedByThisUser(s) ||
-      ::lstat(folder.c_str(), &f) != 0 || !S_ISDIR(f.st_mode) || !OwnedByThisUser(f) || (f.st_mode & 07777) != 0700)
+  struct stat s {};
+  struct stat f {};
+  if (socket.filename() != kSocketName || name.size() != std::strlen(kFolderPattern) ||
+      !name.starts_with(kFolderPrefix) || ::lstat(socket.c_str(), &s) != 0 || !S_ISSOCK(s.st_mode) ||
+      !OwnedByThisUser(s) || ::lstat(folder.c_str(), &f) != 0 || !S_ISDIR(f.st_mode) || !OwnedByThisUser(f) ||
+      (f.st_mode & 07777) != 0700)
     return;
   ::unlink(socket.c_str());
   ::rmdir(folder.c_str());
@@ -186,7 +190,8 @@ struct SingleInstance::Data {
           ::listen(server.Get(), SOMAXCONN) == 0 && Record(lockFd, path)) {
         listenFd = server.Release();
         notifier = std::make_unique<QSocketNotifier>(listenFd, QSocketNotifier::Read);
-        QObject::connect(notifier.get(), &QSocketNotifier::activated, [fd = listenFd] { AnswerLaterStarts(fd); });
+        QObject::connect(notifier.get(), &QSocketNotifier::activated,
+                         [fd = listenFd] { AnswerLaterStarts(fd); });
         return true;
       }
       StopListening();

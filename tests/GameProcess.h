@@ -43,8 +43,10 @@ class GameProcess {
 
   // Before Start: sets the game's environment variable name to value, or removes it for nullopt.
   void SetEnvironment(const QString& name, const std::optional<std::string>& value) {
-    if (value) environment_.insert(name, QString::fromStdString(*value));
-    else environment_.remove(name);
+    if (value)
+      environment_.insert(name, QString::fromStdString(*value));
+    else
+      environment_.remove(name);
   }
   // Before Start: the game starts with sig ignored, as nohup starts a program with SIGHUP ignored.
   void IgnoreAtStart(int sig) { ignoredAtStart_ = sig; }

@@ -44,9 +44,15 @@ TEST(QuitSignals, TheGameSavesAndExitsNormallyOnSigtermAndSighup) {
 }
 
 TEST(QuitSignals, ASignalIgnoredAtStartStaysIgnoredAndTheOtherStillQuits) {
-  struct Case { const char* ignored; int ignoredSig; const char* quit; int quitSig; };
+  struct Case {
+    const char* ignored;
+    int ignoredSig;
+    const char* quit;
+    int quitSig;
+  };
   // nohup's case first: SIGHUP ignored, so the game outlives its terminal.
-  for (const Case c : {Case{"SIGHUP", SIGHUP, "SIGTERM", SIGTERM}, Case{"SIGTERM", SIGTERM, "SIGHUP", SIGHUP}}) {
+  for (const Case c :
+       {Case{"SIGHUP", SIGHUP, "SIGTERM", SIGTERM}, Case{"SIGTERM", SIGTERM, "SIGHUP", SIGHUP}}) {
     TempConfigDir config;
     StoreEarlierPreferences();
     GameProcess game(config.Path());
@@ -60,7 +66,8 @@ TEST(QuitSignals, ASignalIgnoredAtStartStaysIgnoredAndTheOtherStillQuits) {
     // The game lives on: it still answers a second start.
     GameProcess second(config.Path());
     ASSERT_TRUE(second.Start());
-    ASSERT_TRUE(second.WaitForNormalExit()) << c.ignored << " ended the game: the second start ran as the game";
+    ASSERT_TRUE(second.WaitForNormalExit())
+        << c.ignored << " ended the game: the second start ran as the game";
     EXPECT_EQ(second.ExitCode(), 0) << c.ignored;
     ASSERT_TRUE(game.Running()) << c.ignored << " ended the game";
 
@@ -88,7 +95,7 @@ class SignalHandling {
 
  private:
   static constexpr int kSignals[2] = {SIGTERM, SIGHUP};
-  struct sigaction saved_[2] {};
+  struct sigaction saved_[2]{};
 };
 
 volatile sig_atomic_t termsSeen = 0;

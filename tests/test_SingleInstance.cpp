@@ -121,7 +121,8 @@ TEST(SingleInstance, ASecondStartFindsTheRunningCopyWhateverItsEnvironmentSays) 
 
     GameProcess second(config.Path());
     StartSecond(second, c.second);
-    ASSERT_TRUE(second.WaitForNormalExit(std::chrono::seconds(120))) << c.name << ": the second start went on running";
+    ASSERT_TRUE(second.WaitForNormalExit(std::chrono::seconds(120)))
+        << c.name << ": the second start went on running";
     EXPECT_EQ(second.ExitCode(), 0) << c.name;
     EXPECT_EQ(second.StandardError(), "") << c.name;
     EXPECT_TRUE(window.BroughtBack()) << c.name << ": the running copy's window was not brought back";
@@ -149,7 +150,8 @@ TEST(SingleInstance, TheRunningCopyListensInAPrivateFolderAndLeavesNothingBehind
     std::unique_ptr<SingleInstance> running = RunningCopyIn({c.runtime.string(), {}});
     const fs::path socket = RecordedSocket(config.Path());
     const fs::path folder = socket.parent_path();
-    struct stat s {}, f {};
+    struct stat s {};
+    struct stat f {};
     ASSERT_EQ(::lstat(socket.c_str(), &s), 0) << c.name << ": no socket at [" << socket << "]";
     EXPECT_TRUE(S_ISSOCK(s.st_mode) && s.st_uid == ::geteuid()) << c.name;
     ASSERT_EQ(::lstat(folder.c_str(), &f), 0) << c.name;
@@ -194,10 +196,12 @@ TEST(SingleInstance, ASecondStartThatGetsNoAnswerSaysSoAndFails) {
 fs::path EarlierSocketName(const fs::path& lock) {
   struct stat st {};
   ::stat(lock.c_str(), &st);
-  const QByteArray key = QByteArray::number(::geteuid()) + ':' + QByteArray::number(static_cast<qulonglong>(st.st_dev)) +
-                         ':' + QByteArray::number(static_cast<qulonglong>(st.st_ino));
+  const QByteArray key = QByteArray::number(::geteuid()) + ':' +
+                         QByteArray::number(static_cast<qulonglong>(st.st_dev)) + ':' +
+                         QByteArray::number(static_cast<qulonglong>(st.st_ino));
   return fs::path("/tmp") /
-         ("zorvane-" + QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(32).toStdString());
+         ("zorvane-" +
+          QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(32).toStdString());
 }
 
 TEST(SingleInstance, AnotherUsersSocketNeverStandsInForTheRunningCopy) {
@@ -252,7 +256,8 @@ TEST(SingleInstance, AnotherUsersRequestIsNotAnswered) {
   const std::optional<int> answered = RunAsOtherUser([&socket] {
     sockaddr_un address{};
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    if (!SocketAddress(socket, address) || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+    if (!SocketAddress(socket, address) ||
+        ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
       return 2;
     pollfd p{fd, POLLIN, 0};
     char byte = 0;
