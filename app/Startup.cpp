@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include <cstdio>
 #include <memory>
 
 #include "app/Appl.h"
@@ -41,9 +42,17 @@ void ApplicationAddMenuHandlers(Appl& app) {
 int RunZorvane(int& argc, char** argv) {
   Framework framework(argc, argv);
   // One copy per user's preferences: a second start brings the running game to the front and
-  // ends, so neither copy overwrites the other's record and settings.
+  // ends, so neither copy overwrites the other's record and settings. When the running game does
+  // not answer, nothing on the screen shows why this start ends, so it says so and fails.
   SingleInstance singleInstance;
-  if (singleInstance.AnotherCopyRuns()) return 0;
+  if (singleInstance.AnotherCopyRuns()) {
+    if (singleInstance.RunningCopyCameForward()) return 0;
+    std::fputs(
+        "zorvane: another copy is already running for these preferences but did not answer; "
+        "not starting a second one\n",
+        stderr);
+    return 1;
+  }
   InitFileTypes();
   std::unique_ptr<Appl> app = NewAppInstance();
   ApplicationAddMenuHandlers(*app);

@@ -6,6 +6,8 @@
 
 #include <QSocketNotifier>
 #include <cerrno>
+#include <utility>
+#include <vector>
 
 #include "framework/Application.h"
 
@@ -30,6 +32,8 @@ void OnSignal(int sig) {
 struct QuitOnSignals::Data {
   int pipe[2] = {-1, -1};
   std::unique_ptr<QSocketNotifier> notifier;
+  // The signals taken over, each with the handling it had before.
+  std::vector<std::pair<int, struct sigaction>> taken;
 };
 
 QuitOnSignals::QuitOnSignals() : data_(std::make_unique<Data>()) {
@@ -46,12 +50,18 @@ QuitOnSignals::QuitOnSignals() : data_(std::make_unique<Data>()) {
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (int sig : kSignals) ::sigaction(sig, &action, nullptr);
+  for (int sig : kSignals) {
+    // A signal ignored at start stays ignored: nohup starts the game with SIGHUP ignored so that
+    // it outlives its terminal.
+    struct sigaction before {};
+    if (::sigaction(sig, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
+    if (::sigaction(sig, &action, nullptr) == 0) data_->taken.emplace_back(sig, before);
+  }
 }
 
 QuitOnSignals::~QuitOnSignals() {
   if (data_->pipe[0] < 0) return;
-  for (int sig : kSignals) ::signal(sig, SIG_DFL);
+  for (const auto& [sig, before] : data_->taken) ::sigaction(sig, &before, nullptr);
   wakeFd = -1;
   data_->notifier.reset();
   ::close(data_->pipe[0]);
