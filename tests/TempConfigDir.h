@@ -1,9 +1,10 @@
 #pragma once
 // Test helpers for real files: a temporary folder that stands in as the user's Preferences
 // folder, a small scratch file system mounted for one test, a user whom file permissions bind,
-// and whole-file reads and writes.
+// a file mode creation mask, and whole-file reads and writes.
 #include <grp.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,6 +46,21 @@ class ConfigHome {
  private:
   std::optional<std::string> old_;
 };
+
+// Sets the file mode creation mask for its lifetime, so that the mode a new file gets is known.
+class FileModeMask {
+ public:
+  explicit FileModeMask(mode_t mask) : old_(::umask(mask)) {}
+  FileModeMask(const FileModeMask&) = delete;
+  FileModeMask& operator=(const FileModeMask&) = delete;
+  ~FileModeMask() { ::umask(old_); }
+
+ private:
+  mode_t old_;
+};
+
+// The permission bits of the item at path, as a number to compare with an octal literal.
+inline int Mode(const fs::path& path) { return static_cast<int>(fs::symlink_status(path).permissions()); }
 
 // A temporary Preferences folder on the machine's temporary file system.
 class TempConfigDir {

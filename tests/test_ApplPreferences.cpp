@@ -416,43 +416,78 @@ TEST_F(ApplPreferencesTest, FileTooLargeToBeOursIsLeftAloneAsAForeignOne) {
   EXPECT_EQ(next.GetData(), "199990");
 }
 
-TEST_F(ApplPreferencesTest, SaveThatCannotReplaceTheFileLeavesNothingBehind) {
-  fs::path temporary = config.Path() / ".zorvane-tmp";
-  const std::string leftover = kFileName + "000001";  // from a save that was killed
-  WriteOwnFile(File(), "00199990");
-  fs::create_directory(temporary);
-  fs::permissions(temporary, fs::perms::owner_all);
-  WriteBytes(temporary / leftover, "00100570");
-  auto leftInTemporary = [&] {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(temporary)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  };
-
-  fs::permissions(config.Path(), fs::perms::owner_read | fs::perms::owner_exec);  // read-only
-  std::optional<bool> ran = RunBoundByPermissions(config.Path(), [&] {
-    for (int quit = 0; quit < 2; ++quit) {
-      ApplPreferences store = Store();
-      store.Restore();
-      store.SetPartData("0057", 2);
-      store.Save();
-    }
-    return true;
-  });
-  fs::permissions(config.Path(), fs::perms::owner_all);
-  if (!ran) GTEST_SKIP() << "no user whom file permissions bind";
-  EXPECT_TRUE(*ran);
-  EXPECT_EQ(ReadBytes(File()), "00199990");
-  EXPECT_EQ(leftInTemporary(), std::vector<std::string>{leftover});
-
-  // Writable again: the save passes over the leftover's name and goes through.
+TEST_F(ApplPreferencesTest, SaveKeepsTheFilesPermissions) {
+  FileModeMask mask(022);  // a new file is made 0644
   ApplPreferences store = Store();
   store.Restore();
-  store.SetPartData("0057", 2);
+  store.DefaultData("199990");
   store.Save();
-  EXPECT_EQ(ReadBytes(File()), "00100570");
-  EXPECT_EQ(leftInTemporary(), std::vector<std::string>{leftover});
+  EXPECT_EQ(Mode(File()), 0644);  // a first save
+
+  int32_t value = 0;
+  for (int mode : {0600, 0640, 0664}) {
+    SCOPED_TRACE(testing::Message() << std::oct << mode);
+    fs::permissions(File(), fs::perms(mode));
+    store.SetPartInteger(++value, 2, 4);
+    store.Save();
+    ExpectStoreFile(File(), "001000" + std::to_string(value) + "0");
+    EXPECT_EQ(Mode(File()), mode);
+  }
+}
+
+TEST_F(ApplPreferencesTest, SaveThatCannotReplaceTheFileWritesItInPlace) {
+  // A read-only folder refuses the shadow file's exchange and rename: the file is written in
+  // place where it allows that, and no shadow file is left behind either way.
+  struct Case { const char* what; int mode; std::string result; };
+  const Case cases[] = {
+      {"writable file", 0600, "00100570"},
+      {"read-only file", 0400, "00199990"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempConfigDir fresh;
+    fs::path file = fresh.Path() / kFileName;
+    fs::path temporary = fresh.Path() / ".zorvane-tmp";
+    const std::string leftover = kFileName + "000001";  // from a save that was killed
+    WriteOwnFile(file, "00199990");
+    fs::permissions(file, fs::perms(c.mode));
+    fs::create_directory(temporary);
+    fs::permissions(temporary, fs::perms::owner_all);
+    WriteBytes(temporary / leftover, "00100570");
+    auto leftInTemporary = [&] {
+      std::vector<std::string> names;
+      for (const fs::directory_entry& entry : fs::directory_iterator(temporary)) names.push_back(entry.path().filename());
+      std::sort(names.begin(), names.end());
+      return names;
+    };
+
+    fs::permissions(fresh.Path(), fs::perms::owner_read | fs::perms::owner_exec);  // read-only
+    std::optional<bool> ran = RunBoundByPermissions(fresh.Path(), [&] {
+      for (int quit = 0; quit < 2; ++quit) {
+        ApplPreferences store = Store();
+        store.Restore();
+        store.SetPartData("0057", 2);
+        store.Save();
+      }
+      return true;
+    });
+    fs::permissions(fresh.Path(), fs::perms::owner_all);
+    if (!ran) GTEST_SKIP() << "no user whom file permissions bind";
+    EXPECT_TRUE(*ran);
+    EXPECT_EQ(ReadBytes(file), c.result);
+    EXPECT_EQ(Mode(file), c.mode);
+    EXPECT_EQ(FolderItem(file).MacCreator(), "Vurk");
+    EXPECT_EQ(leftInTemporary(), std::vector<std::string>{leftover});
+
+    // Writable again: the save passes over the leftover's name and goes through.
+    fs::permissions(file, fs::perms(0600));
+    ApplPreferences store = Store();
+    store.Restore();
+    store.SetPartData("0042", 2);
+    store.Save();
+    EXPECT_EQ(ReadBytes(file), "00100420");
+    EXPECT_EQ(leftInTemporary(), std::vector<std::string>{leftover});
+  }
 }
 
 TEST_F(ApplPreferencesTest, RandomFileContentsNeverCrashRestore) {
