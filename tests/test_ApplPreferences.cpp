@@ -331,20 +331,38 @@ TEST_F(ApplPreferencesTest, KilledWhileSavingLeavesAWholeOldOrNewFile) {
 }
 
 TEST_F(ApplPreferencesTest, KilledAtAnySystemCallOfASaveLeavesTheOldOrTheNewFile) {
-  struct Case { const char* what; bool shadowFiles; std::string old; std::string now; };
+  enum Way { kShadowFile, kInPlace, kReadOnlyFolder };
+  struct Case { const char* what; Way way; std::string old; std::string now; };
   const Case cases[] = {
-      {"through a shadow file", true, "199990", "100570"},
-      {"in place", false, "199990", "100570"},
-      {"in place, growing", false, "1", "199990"},
+      {"through a shadow file", kShadowFile, "199990", "100570"},
+      {"in place", kInPlace, "199990", "100570"},
+      {"in place, growing", kInPlace, "1", "199990"},
+      // The shadow file is written, but cannot take the file's place.
+      {"in place in a read-only folder", kReadOnlyFolder, "199990", "100570"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempConfigDir fresh;
     fs::path file = fresh.Path() / kFileName;
-    if (!c.shadowFiles) WriteBytes(fresh.Path() / ".zorvane-tmp", "");  // the file is written in place
+    fs::path temporary = fresh.Path() / ".zorvane-tmp";
+    if (c.way == kInPlace) WriteBytes(temporary, "");  // no shadow files: the file is written in place
     WriteOwnFile(file, "00" + c.old);
+    ino_t before = Inode(file);
+    bool bound = c.way == kReadOnlyFolder;
+    std::optional<HandedToBoundUser> handed;
+    if (bound) {
+      fs::create_directory(temporary);
+      fs::permissions(temporary, fs::perms::owner_all);
+      fs::permissions(fresh.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+      if (!RunBoundByPermissions(fresh.Path(), [] { return true; })) {
+        fs::permissions(fresh.Path(), fs::perms::owner_all);
+        GTEST_SKIP() << "no user whom file permissions bind";
+      }
+      handed.emplace(fresh.Path());
+    }
     int kills = KillAtEverySystemCall(
         [&] {
+          if (bound && !BecomeBoundByPermissions()) return;
           ApplPreferences store = Store();
           store.SetData(c.now);
           store.Save();
@@ -355,11 +373,17 @@ TEST_F(ApplPreferencesTest, KilledAtAnySystemCallOfASaveLeavesTheOldOrTheNewFile
           ASSERT_EQ(FolderItem(file).MacCreator(), "Vurk");
           // A killed save's shadow file stays, and the next save would pass over its name: gone
           // here, so that every run makes the same system calls.
-          if (c.shadowFiles) fs::remove_all(fresh.Path() / ".zorvane-tmp");
+          std::error_code ec;
+          for (const fs::directory_entry& entry : fs::directory_iterator(temporary, ec)) fs::remove(entry.path());
         });
+    handed.reset();
+    fs::permissions(fresh.Path(), fs::perms::owner_all);
     if (kills < 0) GTEST_SKIP() << "this machine does not let a test trace its child process";
     EXPECT_GT(kills, 0);
     EXPECT_EQ(ReadBytes(file), "00" + c.now);  // the run that was not killed
+    if (c.way != kShadowFile) {
+      EXPECT_EQ(Inode(file), before);
+    }
   }
 }
 
