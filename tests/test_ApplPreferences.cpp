@@ -374,7 +374,8 @@ TEST_F(ApplPreferencesTest, KilledAtAnySystemCallOfASaveLeavesTheOldOrTheNewFile
           // A killed save's shadow file stays, and the next save would pass over its name: gone
           // here, so that every run makes the same system calls.
           std::error_code ec;
-          for (const fs::directory_entry& entry : fs::directory_iterator(temporary, ec)) fs::remove(entry.path());
+          for (const fs::directory_entry& entry : fs::directory_iterator(temporary, ec))
+            fs::remove(entry.path());
         });
     handed.reset();
     fs::permissions(fresh.Path(), fs::perms::owner_all);
@@ -480,7 +481,8 @@ TEST_F(ApplPreferencesTest, SaveThatCannotReplaceTheFileWritesItInPlace) {
     WriteBytes(temporary / leftover, "00100570");
     auto leftInTemporary = [&] {
       std::vector<std::string> names;
-      for (const fs::directory_entry& entry : fs::directory_iterator(temporary)) names.push_back(entry.path().filename());
+      for (const fs::directory_entry& entry : fs::directory_iterator(temporary))
+        names.push_back(entry.path().filename());
       std::sort(names.begin(), names.end());
       return names;
     };
