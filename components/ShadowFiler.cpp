@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "framework/BinaryStream.h"
 #include "framework/NilObjectException.h"
 #include "framework/SpecialFolder.h"
 #include "framework/TextEncoding.h"
@@ -32,6 +33,19 @@ std::string SixDigits(int32_t n) {
   char digits[16];
   std::snprintf(digits, sizeof digits, "%06d", static_cast<int>(n));
   return digits;
+}
+
+// Writes the content and the codes of source over the file target in place. The target never
+// goes empty on the way, and keeps its own permissions.
+void WriteOver(const FolderItem& target, const FolderItem& source) {
+  std::shared_ptr<BinaryStream> in = BinaryStream::Open(source);
+  if (!in) return;
+  std::string content = in->Read(in->Length());
+  std::shared_ptr<BinaryStream> out = BinaryStream::Create(target, true);
+  if (!out) return;
+  bool whole = out->Write(content);
+  if (out->Close() && whole && !source.MacType().empty())
+    target.SetMacTypeAndCreator(source.MacType(), source.MacCreator());
 }
 
 void FillRecord(MemoryBlock& record, const FolderItem& file) {
@@ -83,14 +97,17 @@ bool ShadowFiler::RefShadowAvail() const { return IsShadowAvail; }
 
 void ShadowFiler::CleanUp() {
   if (IsShadowAvail && ItsShadowFile->Exists()) {
+    // The new file takes the old one's permissions, so that a save never opens up a private file.
+    if (ItsBaseFile->Exists()) ItsShadowFile->TakePermissionsOf(*ItsBaseFile);
     if (ItsBaseFile->Exists() && IsFsspAvail && TbExchangeFiles(ItsBaseFile, ItsShadowFile)) {
       // The shadow file now holds the old content.
       ItsShadowFile->Delete();
     } else if (!ItsShadowFile->MoveFileTo(*ItsBaseFile)) {
       // One rename puts the new content in place, replacing the old file in the same step, so
-      // no moment leaves the base name without a whole content. When even that fails (a
-      // read-only folder, say), the old file stays and the shadow file goes, so that failed
-      // replacements do not pile up.
+      // no moment leaves the base name without a whole content. When even that is refused (a
+      // read-only folder, say), the base file is written over in place. Only then does the
+      // shadow file go, so that failed replacements do not pile up.
+      WriteOver(*ItsBaseFile, *ItsShadowFile);
       ItsShadowFile->Delete();
     }
   }

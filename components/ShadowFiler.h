@@ -29,8 +29,9 @@ class ShadowFiler {
   // shadow file could be named; nil for a folder base and after CleanUp or Abort.
   virtual std::shared_ptr<FolderItem> RefShadowFile() const;
   virtual bool RefShadowAvail() const;
-  // Puts the shadow file's content into the base file, keeping the base file's name and folder;
-  // when it cannot be put there, the base file stays as it was and the shadow file is deleted.
+  // Puts the shadow file's content into the base file, keeping the base file's name, folder and
+  // permissions; when the shadow file cannot take the base file's place, the base file is
+  // written over in place. The shadow file is deleted.
   virtual void CleanUp();
   // Deletes the shadow file; the base file stays as it was.
   virtual void Abort();

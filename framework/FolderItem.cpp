@@ -77,6 +77,12 @@ bool FolderItem::ExchangeWith(const FolderItem& other) const {
   return true;
 }
 
+bool FolderItem::TakePermissionsOf(const FolderItem& source) const {
+  struct stat st {};
+  if (::lstat(source.path_.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  return ::fchmodat(AT_FDCWD, path_.c_str(), st.st_mode & 0777, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 int32_t FolderItem::MacVRefNum() const {
   struct stat st {};
   if (::lstat(path_.c_str(), &st) != 0 && ::stat(path_.parent_path().c_str(), &st) != 0) return 0;

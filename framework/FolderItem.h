@@ -29,6 +29,8 @@ class FolderItem {
   // Swaps this item and other (two items of one volume) in one step, so each name then holds
   // the other's content, and flushes both folders. False where the file system cannot.
   bool ExchangeWith(const FolderItem& other) const;
+  // Gives this file the permission bits of the file source. False when it could not.
+  bool TakePermissionsOf(const FolderItem& source) const;
 
   // The nearest equivalents of the Mac volume reference number and directory ID: the device of
   // the item's file system cut to 16 bits, and the inode number of the folder that holds it.

@@ -1,9 +1,10 @@
 #pragma once
 // Test helpers for real files: a temporary folder that stands in as the user's Preferences
 // folder, a small scratch file system mounted for one test, a user whom file permissions bind,
-// and whole-file reads and writes.
+// a file mode creation mask, and whole-file reads and writes.
 #include <grp.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,6 +47,21 @@ class ConfigHome {
   std::optional<std::string> old_;
 };
 
+// Sets the file mode creation mask for its lifetime, so that the mode a new file gets is known.
+class FileModeMask {
+ public:
+  explicit FileModeMask(mode_t mask) : old_(::umask(mask)) {}
+  FileModeMask(const FileModeMask&) = delete;
+  FileModeMask& operator=(const FileModeMask&) = delete;
+  ~FileModeMask() { ::umask(old_); }
+
+ private:
+  mode_t old_;
+};
+
+// The permission bits of the item at path, as a number to compare with an octal literal.
+inline int Mode(const fs::path& path) { return static_cast<int>(fs::symlink_status(path).permissions()); }
+
 // A temporary Preferences folder on the machine's temporary file system.
 class TempConfigDir {
  public:
@@ -84,23 +100,47 @@ inline bool HandOver(const fs::path& folder, uid_t user, gid_t group) {
   return true;
 }
 
+// In a child process: drops root, whom file permissions do not stop, for the unprivileged user
+// nobody. True when permissions then bind the process.
+constexpr uid_t kNobody = 65534;
+inline bool BecomeBoundByPermissions() {
+  if (::geteuid() != 0) return true;
+  return ::setgroups(0, nullptr) == 0 && ::setresgid(kNobody, kNobody, kNobody) == 0 &&
+         ::setresuid(kNobody, kNobody, kNobody) == 0;
+}
+
+// Hands folder and everything in it, for its lifetime, to the user whom BecomeBoundByPermissions
+// makes a child process, when that is not this user. Done() is False when that failed.
+class HandedToBoundUser {
+ public:
+  explicit HandedToBoundUser(fs::path folder) : folder_(std::move(folder)) {
+    done_ = ::geteuid() != 0 || HandOver(folder_, kNobody, kNobody);
+  }
+  HandedToBoundUser(const HandedToBoundUser&) = delete;
+  HandedToBoundUser& operator=(const HandedToBoundUser&) = delete;
+  ~HandedToBoundUser() {
+    if (::geteuid() == 0) HandOver(folder_, ::geteuid(), ::getegid());
+  }
+  bool Done() const { return done_; }
+
+ private:
+  fs::path folder_;
+  bool done_;
+};
+
 // Runs action in a child process that file permissions bind: this user, or, when the tests run as
-// root (whom permissions do not stop), the unprivileged user nobody, to whom folder and everything
-// in it are handed for the while. The child's answer; nullopt when it could not become that user.
+// root, the user nobody, to whom folder and everything in it are handed for the while. The
+// child's answer; nullopt when it could not become that user.
 inline std::optional<bool> RunBoundByPermissions(const fs::path& folder, const std::function<bool()>& action) {
-  constexpr uid_t kNobody = 65534;
-  bool root = ::geteuid() == 0;
-  if (root && !HandOver(folder, kNobody, kNobody)) return std::nullopt;
+  HandedToBoundUser handed(folder);
+  if (!handed.Done()) return std::nullopt;
   pid_t child = ::fork();
   if (child == 0) {
-    if (root && (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
-                 ::setresuid(kNobody, kNobody, kNobody) != 0))
-      ::_exit(2);
+    if (!BecomeBoundByPermissions()) ::_exit(2);
     ::_exit(action() ? 0 : 1);
   }
   int status = 0;
   ::waitpid(child, &status, 0);
-  if (root && !HandOver(folder, ::geteuid(), ::getegid())) return std::nullopt;
   if (WIFEXITED(status) && WEXITSTATUS(status) == 2) return std::nullopt;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

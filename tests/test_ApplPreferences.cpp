@@ -331,20 +331,38 @@ TEST_F(ApplPreferencesTest, KilledWhileSavingLeavesAWholeOldOrNewFile) {
 }
 
 TEST_F(ApplPreferencesTest, KilledAtAnySystemCallOfASaveLeavesTheOldOrTheNewFile) {
-  struct Case { const char* what; bool shadowFiles; std::string old; std::string now; };
+  enum Way { kShadowFile, kInPlace, kReadOnlyFolder };
+  struct Case { const char* what; Way way; std::string old; std::string now; };
   const Case cases[] = {
-      {"through a shadow file", true, "199990", "100570"},
-      {"in place", false, "199990", "100570"},
-      {"in place, growing", false, "1", "199990"},
+      {"through a shadow file", kShadowFile, "199990", "100570"},
+      {"in place", kInPlace, "199990", "100570"},
+      {"in place, growing", kInPlace, "1", "199990"},
+      // The shadow file is written, but cannot take the file's place.
+      {"in place in a read-only folder", kReadOnlyFolder, "199990", "100570"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempConfigDir fresh;
     fs::path file = fresh.Path() / kFileName;
-    if (!c.shadowFiles) WriteBytes(fresh.Path() / ".zorvane-tmp", "");  // the file is written in place
+    fs::path temporary = fresh.Path() / ".zorvane-tmp";
+    if (c.way == kInPlace) WriteBytes(temporary, "");  // no shadow files: the file is written in place
     WriteOwnFile(file, "00" + c.old);
+    ino_t before = Inode(file);
+    bool bound = c.way == kReadOnlyFolder;
+    std::optional<HandedToBoundUser> handed;
+    if (bound) {
+      fs::create_directory(temporary);
+      fs::permissions(temporary, fs::perms::owner_all);
+      fs::permissions(fresh.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+      if (!RunBoundByPermissions(fresh.Path(), [] { return true; })) {
+        fs::permissions(fresh.Path(), fs::perms::owner_all);
+        GTEST_SKIP() << "no user whom file permissions bind";
+      }
+      handed.emplace(fresh.Path());
+    }
     int kills = KillAtEverySystemCall(
         [&] {
+          if (bound && !BecomeBoundByPermissions()) return;
           ApplPreferences store = Store();
           store.SetData(c.now);
           store.Save();
@@ -355,11 +373,18 @@ TEST_F(ApplPreferencesTest, KilledAtAnySystemCallOfASaveLeavesTheOldOrTheNewFile
           ASSERT_EQ(FolderItem(file).MacCreator(), "Vurk");
           // A killed save's shadow file stays, and the next save would pass over its name: gone
           // here, so that every run makes the same system calls.
-          if (c.shadowFiles) fs::remove_all(fresh.Path() / ".zorvane-tmp");
+          std::error_code ec;
+          for (const fs::directory_entry& entry : fs::directory_iterator(temporary, ec))
+            fs::remove(entry.path());
         });
+    handed.reset();
+    fs::permissions(fresh.Path(), fs::perms::owner_all);
     if (kills < 0) GTEST_SKIP() << "this machine does not let a test trace its child process";
     EXPECT_GT(kills, 0);
     EXPECT_EQ(ReadBytes(file), "00" + c.now);  // the run that was not killed
+    if (c.way != kShadowFile) {
+      EXPECT_EQ(Inode(file), before);
+    }
   }
 }
 
@@ -416,43 +441,79 @@ TEST_F(ApplPreferencesTest, FileTooLargeToBeOursIsLeftAloneAsAForeignOne) {
   EXPECT_EQ(next.GetData(), "199990");
 }
 
-TEST_F(ApplPreferencesTest, SaveThatCannotReplaceTheFileLeavesNothingBehind) {
-  fs::path temporary = config.Path() / ".zorvane-tmp";
-  const std::string leftover = kFileName + "000001";  // from a save that was killed
-  WriteOwnFile(File(), "00199990");
-  fs::create_directory(temporary);
-  fs::permissions(temporary, fs::perms::owner_all);
-  WriteBytes(temporary / leftover, "00100570");
-  auto leftInTemporary = [&] {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(temporary)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  };
-
-  fs::permissions(config.Path(), fs::perms::owner_read | fs::perms::owner_exec);  // read-only
-  std::optional<bool> ran = RunBoundByPermissions(config.Path(), [&] {
-    for (int quit = 0; quit < 2; ++quit) {
-      ApplPreferences store = Store();
-      store.Restore();
-      store.SetPartData("0057", 2);
-      store.Save();
-    }
-    return true;
-  });
-  fs::permissions(config.Path(), fs::perms::owner_all);
-  if (!ran) GTEST_SKIP() << "no user whom file permissions bind";
-  EXPECT_TRUE(*ran);
-  EXPECT_EQ(ReadBytes(File()), "00199990");
-  EXPECT_EQ(leftInTemporary(), std::vector<std::string>{leftover});
-
-  // Writable again: the save passes over the leftover's name and goes through.
+TEST_F(ApplPreferencesTest, SaveKeepsTheFilesPermissions) {
+  FileModeMask mask(022);  // a new file is made 0644
   ApplPreferences store = Store();
   store.Restore();
-  store.SetPartData("0057", 2);
+  store.DefaultData("199990");
   store.Save();
-  EXPECT_EQ(ReadBytes(File()), "00100570");
-  EXPECT_EQ(leftInTemporary(), std::vector<std::string>{leftover});
+  EXPECT_EQ(Mode(File()), 0644);  // a first save
+
+  int32_t value = 0;
+  for (int mode : {0600, 0640, 0664}) {
+    SCOPED_TRACE(testing::Message() << std::oct << mode);
+    fs::permissions(File(), fs::perms(mode));
+    store.SetPartInteger(++value, 2, 4);
+    store.Save();
+    ExpectStoreFile(File(), "001000" + std::to_string(value) + "0");
+    EXPECT_EQ(Mode(File()), mode);
+  }
+}
+
+TEST_F(ApplPreferencesTest, SaveThatCannotReplaceTheFileWritesItInPlace) {
+  // A read-only folder refuses the shadow file's exchange and rename: the file is written in
+  // place where it allows that, and no shadow file is left behind either way.
+  struct Case { const char* what; int mode; std::string result; };
+  const Case cases[] = {
+      {"writable file", 0600, "00100570"},
+      {"read-only file", 0400, "00199990"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempConfigDir fresh;
+    fs::path file = fresh.Path() / kFileName;
+    fs::path temporary = fresh.Path() / ".zorvane-tmp";
+    const std::string leftover = kFileName + "000001";  // from a save that was killed
+    WriteOwnFile(file, "00199990");
+    fs::permissions(file, fs::perms(c.mode));
+    fs::create_directory(temporary);
+    fs::permissions(temporary, fs::perms::owner_all);
+    WriteBytes(temporary / leftover, "00100570");
+    auto leftInTemporary = [&] {
+      std::vector<std::string> names;
+      for (const fs::directory_entry& entry : fs::directory_iterator(temporary))
+        names.push_back(entry.path().filename());
+      std::sort(names.begin(), names.end());
+      return names;
+    };
+
+    fs::permissions(fresh.Path(), fs::perms::owner_read | fs::perms::owner_exec);  // read-only
+    std::optional<bool> ran = RunBoundByPermissions(fresh.Path(), [&] {
+      for (int quit = 0; quit < 2; ++quit) {
+        ApplPreferences store = Store();
+        store.Restore();
+        store.SetPartData("0057", 2);
+        store.Save();
+      }
+      return true;
+    });
+    fs::permissions(fresh.Path(), fs::perms::owner_all);
+    if (!ran) GTEST_SKIP() << "no user whom file permissions bind";
+    EXPECT_TRUE(*ran);
+    EXPECT_EQ(ReadBytes(file), c.result);
+    EXPECT_EQ(Mode(file), c.mode);
+    EXPECT_EQ(FolderItem(file).MacCreator(), "Vurk");
+    EXPECT_EQ(leftInTemporary(), std::vector<std::string>{leftover});
+
+    // Writable again: the save passes over the leftover's name and goes through.
+    fs::permissions(file, fs::perms(0600));
+    ApplPreferences store = Store();
+    store.Restore();
+    store.SetPartData("0042", 2);
+    store.Save();
+    EXPECT_EQ(ReadBytes(file), "00100420");
+    EXPECT_EQ(leftInTemporary(), std::vector<std::string>{leftover});
+  }
 }
 
 TEST_F(ApplPreferencesTest, RandomFileContentsNeverCrashRestore) {

@@ -196,22 +196,61 @@ TEST_F(ShadowFilerTest, FailedExchangeReplacesTheOldFileByOneRename) {
   EXPECT_EQ(probe.RefStatus(), ShadowFiler::StatusCleanedUp);
 }
 
-TEST_F(ShadowFilerTest, CleanUpThatCannotReplaceTheBaseDropsTheShadowFile) {
-  WriteBytes(Base()->NativePath(), "old");
-  ShadowFiler first(Base());  // makes the temporary folder
-  fs::permissions(folder.Path(), fs::perms::owner_read | fs::perms::owner_exec);  // read-only
-  std::optional<bool> cleaned = RunBoundByPermissions(folder.Path(), [&] {
-    ShadowFiler filer(Base());
-    auto stream = BinaryStream::Create(*filer.RefShadowFile(), false);
-    if (!stream || !stream->Write("new") || !stream->Close()) return false;
-    filer.CleanUp();
-    return filer.RefStatus() == ShadowFiler::StatusCleanedUp;
-  });
-  fs::permissions(folder.Path(), fs::perms::owner_all);
-  if (!cleaned) GTEST_SKIP() << "no user whom file permissions bind";
-  EXPECT_TRUE(*cleaned);
-  EXPECT_EQ(ReadBytes(Base()->NativePath()), "old");
-  EXPECT_TRUE(TemporaryIsEmpty());
+TEST_F(ShadowFilerTest, ReplacedFileKeepsItsPermissions) {
+  FileModeMask mask(022);  // a new file is made 0644
+  for (bool exchange : {true, false}) {
+    for (int mode : {0600, 0640, 0664}) {
+      SCOPED_TRACE(testing::Message() << (exchange ? "exchange " : "rename ") << std::oct << mode);
+      WriteBytes(Base()->NativePath(), "old");
+      fs::permissions(Base()->NativePath(), fs::perms(mode));
+      ShadowFilerProbe filer(Base());
+      filer.exchangeRefused = !exchange;
+      WriteShadow(filer, "new");
+      filer.CleanUp();
+      EXPECT_EQ(ReadBytes(Base()->NativePath()), "new");
+      EXPECT_EQ(Mode(Base()->NativePath()), mode);
+      EXPECT_TRUE(TemporaryIsEmpty());
+    }
+  }
+
+  // Without an old file, the new one is made as the mask allows.
+  fs::remove(Base()->NativePath());
+  ShadowFiler first(Base());
+  WriteShadow(first, "new");
+  first.CleanUp();
+  EXPECT_EQ(Mode(Base()->NativePath()), 0644);
+}
+
+TEST_F(ShadowFilerTest, CleanUpThatCannotReplaceTheBaseWritesItInPlace) {
+  // A read-only folder refuses both the exchange and the rename.
+  struct Case { std::string name; int mode; std::string result; std::string type; };
+  const Case cases[] = {
+      {"writable", 0600, "new", "TEXT"},
+      {"read-only", 0400, "old content", ""},  // nothing can take its place
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path base = Base(c.name)->NativePath();
+    WriteBytes(base, "old content");
+    fs::permissions(base, fs::perms(c.mode));
+    ShadowFiler first(Base(c.name));  // makes the temporary folder
+    fs::permissions(folder.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+    std::optional<bool> cleaned = RunBoundByPermissions(folder.Path(), [&] {
+      ShadowFiler filer(Base(c.name));
+      auto stream = BinaryStream::Create(*filer.RefShadowFile(), false);
+      if (!stream || !stream->Write("new") || !stream->Close()) return false;
+      if (!filer.RefShadowFile()->SetMacTypeAndCreator("TEXT", "ttxt")) return false;
+      filer.CleanUp();
+      return filer.RefStatus() == ShadowFiler::StatusCleanedUp;
+    });
+    fs::permissions(folder.Path(), fs::perms::owner_all);
+    if (!cleaned) GTEST_SKIP() << "no user whom file permissions bind";
+    EXPECT_TRUE(*cleaned);
+    EXPECT_EQ(ReadBytes(base), c.result);
+    EXPECT_EQ(Mode(base), c.mode);
+    EXPECT_EQ(FolderItem(base).MacType(), c.type);
+    EXPECT_TRUE(TemporaryIsEmpty());
+  }
 }
 
 TEST_F(ShadowFilerTest, KilledDuringAReplacementWithoutExchangeLeavesAWholeFile) {
