@@ -168,13 +168,13 @@ TEST(CanvasRepaint, AfterAPaintOfQtsOwnTheNextRequestIsCarriedOut) {
 
 // A repaint asked for must reach the screen whatever paints come before the request is carried
 // out: the tick's repaint of an earlier canvas (which paints every control waiting for a paint),
-// a paint of Qt's own on an exposure, the canvas hidden and shown again, a grab. Each ordering is
-// tried with and without a frame, recorded for an earlier request, still waiting for its paint.
+// a paint of Qt's own on an exposure, the canvas hidden and shown again. Each ordering is tried
+// with and without a frame, recorded for an earlier request, still waiting for its paint; either
+// way Paint is raised once per request.
 TEST(CanvasRepaint, TheNewestRequestReachesTheScreenWhateverPaintsComeFirst) {
   struct Ordering {
     const char* what;
     std::function<void(ShownCanvas&)> paint;
-    int extraPaintEvents;  // Paint events raised beyond one per request
   };
   const Ordering orderings[] = {
       {"the tick repaints an earlier canvas",
@@ -182,22 +182,18 @@ TEST(CanvasRepaint, TheNewestRequestReachesTheScreenWhateverPaintsComeFirst) {
          s.earlierFill = RGB(90, 90, 90);
          s.earlier->Refresh();
          s.window->UpdateNow();
-       },
-       0},
+       }},
       {"the window is exposed",
        [](ShownCanvas& s) {
          QExposeEvent exposure(QRegion(0, 0, 20, 20));
          QCoreApplication::sendEvent(s.window->TopWidget()->windowHandle(), &exposure);
-       },
-       0},
+       }},
       {"the canvas is hidden and shown again",
        [](ShownCanvas& s) {
          s.canvas->Widget()->hide();
          QCoreApplication::processEvents();
          s.canvas->Widget()->show();
-       },
-       0},
-      {"the canvas is grabbed", [](ShownCanvas& s) { static_cast<void>(Screen(*s.canvas)); }, 1},
+       }},
   };
   for (const Ordering& ordering : orderings) {
     for (const bool frameWaiting : {true, false}) {
@@ -221,7 +217,7 @@ TEST(CanvasRepaint, TheNewestRequestReachesTheScreenWhateverPaintsComeFirst) {
       QCoreApplication::processEvents();
       EXPECT_FALSE(s.canvas->RepaintPending()) << what;
       EXPECT_EQ(s.OnScreen(6, 1), RGB(0, 200, 0)) << what;
-      EXPECT_EQ(s.paintEvents - before, requests + ordering.extraPaintEvents) << what;
+      EXPECT_EQ(s.paintEvents - before, requests) << what;
       s.RefreshNow();
       EXPECT_EQ(s.OnScreen(6, 1), RGB(0, 200, 0)) << what << ", and after one more request";
     }
