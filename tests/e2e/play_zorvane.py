@@ -115,20 +115,22 @@ class Game:
     def move(self, cell, left=False, count=None, click=False):
         """One move, played to its end: by the cell's digit key, Ctrl held for a left turn, or with
         click by a click on the cell, a right-click for a left turn. With count, the step counter
-        must reach it, which it does on the tick that ends the move: the board is idle again then,
-        except after a slide that solves, which takes one tick more (wait_board with complete)."""
+        must reach it, which it does on the tick that ends the move, when the board is idle again.
+        A slide that solves shows its last frame for a tick only, then the completion picture over
+        it for fifteen, from the tick that ends it."""
         self.must_be_idle()
-        before = self.layout
+        after = press(self.layout, cell, left)
+        solves = cell != board.lone(self.layout) and board.solved(after)
         if click:
             self.click(BOARD_AT[0] + (cell % 3) * CELL + CELL // 2, BOARD_AT[1] + (cell // 3) * CELL + CELL // 2,
                        button=3 if left else 1)
         else:
             self.key(("ctrl+" if left else "") + key_of(cell))
         self.idle = False
-        self.wait_board(press(before, cell, left))
+        self.wait_board(after, complete=solves)
         if count is not None:
             self.wait_counter("steps", count)
-            self.idle = cell == board.lone(before) or not board.solved(self.layout)
+            self.idle = True
 
     def command(self, act, layout=None):
         """Start, Retry or Reset by act, played to its end; returns the layout it ends with: layout,
@@ -188,8 +190,7 @@ def scenario_play(game, config):
     game.wait_counter("steps", 0)
     for steps, cell in enumerate([4, 1, 4], start=1):
         game.move(cell, count=steps)
-    # Every half is home (the centre stands upright now): the completion picture, then the board.
-    game.wait_board(game.layout, complete=True)
+    # Every half is home (the centre stands upright now): after the completion picture, the board.
     game.wait_board(game.layout)
     game.wait_counter("short", 3)
     game.wait_counter("long", 3)
