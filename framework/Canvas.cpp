@@ -27,9 +27,11 @@ class Canvas::Surface : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
+    // Every paint draws the newest content, so it settles a request still to come. A paint that
+    // Present asked for shows what Present recorded (a later request drops that frame), and the
+    // screen then holds that; a paint of Qt's own (an exposure, the repaint of another control
+    // inside UpdateNow, a grab) raises Paint itself and leaves the screen unknown.
     canvas_.repaintPending_ = false;
-    // A paint that Present asked for shows what it recorded, and the screen then holds that; a
-    // paint of Qt's own (an exposure, a grab) raises Paint itself and leaves the screen unknown.
     const bool asked = canvas_.prepared_ != nullptr;
     std::unique_ptr<DrawingPass> frame = asked ? std::move(canvas_.prepared_) : canvas_.RecordFrame();
     {
@@ -111,6 +113,7 @@ void Canvas::SetMouseCursor(std::shared_ptr<class MouseCursor> cursor) {
 
 void Canvas::Refresh(bool) {
   repaintPending_ = true;
+  prepared_.reset();  // a frame recorded before this request is out of date
   if (presentQueued_) return;
   presentQueued_ = true;
   // Queued on the widget, so that it is dropped with the control.
@@ -129,7 +132,6 @@ void Canvas::Present(bool now) {
   QWidget* widget = Widget();
   if (!widget->isVisible()) return;  // it is painted when it shows
   std::unique_ptr<DrawingPass> frame = RecordFrame();
-  prepared_.reset();  // a frame recorded for a paint still to come is out of date now
   const QSize size = widget->size();
   if (shown_ && size == QSize(shownWidth_, shownHeight_) && frame->SameAs(*shown_) && frame->Repeatable(size))
     return;

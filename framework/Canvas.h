@@ -73,7 +73,7 @@ class Canvas : public Control {
 
   std::shared_ptr<class MouseCursor> cursor_;
   std::shared_ptr<Picture> ownPicture_;
-  std::unique_ptr<DrawingPass> prepared_;  // recorded by Present for the paint it asked for
+  std::unique_ptr<DrawingPass> prepared_;  // recorded by Present for its paint; a later request drops it
   std::unique_ptr<DrawingPass> shown_;     // what the screen shows, when known
   int32_t shownWidth_ = 0;
   int32_t shownHeight_ = 0;

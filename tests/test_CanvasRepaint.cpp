@@ -4,12 +4,15 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QExposeEvent>
 #include <QGuiApplication>
 #include <QObject>
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <functional>
+#include <string>
 
 #include "TestWindow.h"
 #include "framework/Canvas.h"
@@ -28,9 +31,13 @@ class PaintCounter : public QObject {
 };
 
 // An 8 x 8 canvas whose Paint fills it with `fill`, then draws `picture` over its left half.
+// Another canvas, made before it and so repainted before it by UpdateNow, fills itself with
+// `earlierFill`.
 struct ShownCanvas {
   std::unique_ptr<TestWindow> window;
+  Canvas* earlier = nullptr;
   Canvas* canvas = nullptr;
+  Color earlierFill = RGB(0, 0, 0);
   Color fill = RGB(0, 0, 0);
   std::shared_ptr<Picture> picture = SolidPicture(4, 8, RGB(0, 0, 200));
   int paintEvents = 0;
@@ -38,6 +45,12 @@ struct ShownCanvas {
 
   ShownCanvas() {
     window = std::make_unique<TestWindow>(20, 20, [this](TestWindow& w) {
+      earlier = w.Add<Canvas>("Earlier");
+      earlier->SetBounds(11, 11, 8, 8);
+      earlier->Paint.Bind([this](Canvas&, Graphics& g) {
+        g.ForeColor = earlierFill;
+        g.FillRect(0, 0, 8, 8);
+      });
       canvas = w.Add<Canvas>("Canvas");
       canvas->SetBounds(2, 2, 8, 8);
       canvas->Paint.Bind([this](Canvas&, Graphics& g) {
@@ -151,4 +164,62 @@ TEST(CanvasRepaint, AfterAPaintOfQtsOwnTheNextRequestIsCarriedOut) {
   static_cast<void>(Screen(*s.canvas));  // a grab paints, but not onto the screen
   s.RefreshNow();
   EXPECT_EQ(s.reached.paints, 3) << "the grab, then the request, since the screen is not known to match";
+}
+
+// A repaint asked for must reach the screen whatever paints come before the request is carried
+// out: the tick's repaint of an earlier canvas (which paints every control waiting for a paint),
+// a paint of Qt's own on an exposure, the canvas hidden and shown again. Each ordering is tried
+// with and without a frame, recorded for an earlier request, still waiting for its paint; either
+// way Paint is raised once per request.
+TEST(CanvasRepaint, TheNewestRequestReachesTheScreenWhateverPaintsComeFirst) {
+  struct Ordering {
+    const char* what;
+    std::function<void(ShownCanvas&)> paint;
+  };
+  const Ordering orderings[] = {
+      {"the tick repaints an earlier canvas",
+       [](ShownCanvas& s) {
+         s.earlierFill = RGB(90, 90, 90);
+         s.earlier->Refresh();
+         s.window->UpdateNow();
+       }},
+      {"the window is exposed",
+       [](ShownCanvas& s) {
+         QExposeEvent exposure(QRegion(0, 0, 20, 20));
+         QCoreApplication::sendEvent(s.window->TopWidget()->windowHandle(), &exposure);
+       }},
+      {"the canvas is hidden and shown again",
+       [](ShownCanvas& s) {
+         s.canvas->Widget()->hide();
+         QCoreApplication::processEvents();
+         s.canvas->Widget()->show();
+       }},
+  };
+  for (const Ordering& ordering : orderings) {
+    for (const bool frameWaiting : {true, false}) {
+      const std::string what = std::string(ordering.what) + (frameWaiting ? ", a frame waiting" : "");
+      ShownCanvas s;
+      s.RefreshNow();
+      const int before = s.paintEvents;
+      int requests = 0;
+      if (frameWaiting) {
+        s.fill = RGB(200, 0, 0);
+        s.canvas->Refresh();
+        ++requests;
+        // Only the queued request: it records its frame and leaves the paint to Qt.
+        QCoreApplication::sendPostedEvents(s.canvas->Widget(), QEvent::MetaCall);
+      }
+      s.fill = RGB(0, 200, 0);
+      s.canvas->Refresh();
+      ++requests;
+      ordering.paint(s);
+      QCoreApplication::processEvents();
+      QCoreApplication::processEvents();
+      EXPECT_FALSE(s.canvas->RepaintPending()) << what;
+      EXPECT_EQ(s.OnScreen(6, 1), RGB(0, 200, 0)) << what;
+      EXPECT_EQ(s.paintEvents - before, requests) << what;
+      s.RefreshNow();
+      EXPECT_EQ(s.OnScreen(6, 1), RGB(0, 200, 0)) << what << ", and after one more request";
+    }
+  }
 }

@@ -54,27 +54,9 @@ def press(layout, cell, left=False):
     return tuple(cells)
 
 
-def first_frame(layout, cell, left=False):
-    """What the board shows on the first tick of a press, as (layout, half in flight or None).
-    A turn shows the lone cell 45 degrees on. A slide has lifted the half out of its source and
-    shows it half-way to the lone cell, as (colour, sheet column, x, y) with x and y counted in
-    half cells from the board's top left."""
-    target = lone(layout)
-    c0, c1, turn = layout[target]
-    cells = list(layout)
-    if cell == target:
-        cells[target] = (c0, c1, (turn + (7 if left else 1)) % 8)
-        return tuple(cells), None
-    if cell in sources(layout):
-        slot = 0 if c0 < 0 else 1
-        source = list(cells[cell])
-        colour, source[slot] = source[slot], -1
-        cells[cell] = tuple(source)
-        side = -1 if cell < target else 1  # from the left or above, or from the right or below
-        x, y = 2 * (target % 3), 2 * (target // 3)
-        x, y = (x + side, y) if turn == 0 else (x, y + side)
-        return tuple(cells), (colour, turn if slot == 0 else (turn + 4) % 8, x, y)
-    return layout, None
+def solved(layout):
+    """Every half lies in the cell of its own colour (the grey one in the centre)."""
+    return all(colour < 0 or colour == index for index, cell in enumerate(layout) for colour in cell[:2])
 
 
 def is_playable(layout):

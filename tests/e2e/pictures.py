@@ -8,8 +8,7 @@ at (4, 4), 3 x 3 cells of 64 x 64; the buttons Start, Retry, Reset (50 x 20) at 
 
 The board: the board picture of the colour set, then for each cell the cell sheet's tile of
 column = orientation, row = colour for slot 0, and column = orientation + 4 for slot 1 (white is
-see-through); during a slide, the half in flight half-way between its cells; while a solve is
-celebrated, the completion picture at (64, 64).
+see-through); while a solve is celebrated, the completion picture at (64, 64).
 
 A counter: grey RGB(204, 204, 204), the digits cut from the digit strip (eleven glyphs stacked,
 each the strip's width by a eleventh of its height), centred, without leading zeros.
@@ -70,14 +69,10 @@ class Pictures:
                 tile, mask = self.tile(colour_set, colour, column)
                 picture.paste(tile, at, mask)
 
-    def board(self, layout, colour_set=0, complete=False, flying=None):
+    def board(self, layout, colour_set=0, complete=False):
         picture = self.png(f"FieldPict{colour_set + 1}").copy()
         for index, cell in enumerate(layout):
             self._draw_cell(picture, ((index % 3) * CELL, (index // 3) * CELL), cell, colour_set)
-        if flying:
-            colour, column, x, y = flying
-            tile, mask = self.tile(colour_set, colour, column)
-            picture.paste(tile, (x * CELL // 2, y * CELL // 2), mask)
         if complete:
             picture.paste(self.png("CompletePict"), (CELL, CELL))
         return picture

@@ -25,16 +25,20 @@ import board
 from board import SOLVED, key_of, press
 from pictures import (BOARD_AT, BOARD_SIZE, BUTTON_SIZE, BUTTONS, CELL, CONTENT_SIZE, COUNTERS,
                       COUNTER_SIZE, Pictures, region, same)
-from xsession import XSession, poll, spawn, stop, wait_for, xdotool
+from xsession import XSession, spawn, stop, wait_for, xdotool
 
 PREFS = "Zorvaneの設定"
 TITLE = "Zorvane"
 WAIT = 10  # seconds; the longest any single step may take
-RESPONSE = 1  # seconds within which a press that was taken shows on the board
 
 
 class Game:
-    """One run of the game in its own preferences folder."""
+    """One run of the game in its own preferences folder.
+
+    The board drops a press while a move or a command is under way, and nothing on the screen tells
+    a dropped press from one that is slow to show. So a press is sent once, and only while the
+    board is known to be idle, when it is taken for certain: `idle` says that the last thing the
+    board did is seen to have ended."""
 
     def __init__(self, x, pictures, binary, config, home, log):
         self.x, self.pictures = x, pictures
@@ -48,6 +52,7 @@ class Game:
         self.process = spawn(command, env=environment, stdout=log, stderr=subprocess.STDOUT)
         self.window = wait_for(lambda: self.x.window(TITLE) or self._exited(), WAIT, "the main window")
         self.layout, self.colour_set = SOLVED, 0
+        self.idle = False
 
     def _exited(self):
         if self.process.poll() is not None:
@@ -66,6 +71,11 @@ class Game:
     def board(self):
         return region(self.screen(), BOARD_AT, BOARD_SIZE)
 
+    def board_area(self):
+        """The board's rectangle in the window's coordinates."""
+        _, _, _, height = self.geometry()
+        return BOARD_AT[0], height - CONTENT_SIZE[1] + BOARD_AT[1], *BOARD_SIZE
+
     def counter(self, name):
         return self.pictures.read_counter(region(self.screen(), COUNTERS[name], COUNTER_SIZE))
 
@@ -76,6 +86,8 @@ class Game:
         expected = self.pictures.board(layout, self.colour_set, complete)
         wait_for(lambda: same(self.board(), expected), WAIT, f"the board to show {layout}")
         self.layout = layout
+        if complete:
+            self.idle = True  # the completion picture shows first on the tick that ends the solve
 
     def wait_counter(self, name, value):
         wait_for(lambda: self.counter(name) == value, WAIT, f"the {name} counter to read {value}")
@@ -97,35 +109,47 @@ class Game:
     def key(self, *keys):
         xdotool("key", *keys)
 
-    def until_it_responds(self, act, responded, what):
-        """Acts again until the game responds. The board drops a press while it is busy, also on
-        the last tick of a move, whose picture already shows the move done; a player would simply
-        press again. A press that was taken shows within a tick and stays shown, so a press is
-        repeated only when the one before it had no effect."""
-        deadline = time.monotonic() + WAIT
-        while True:
-            act()
-            if poll(responded, RESPONSE):
-                return
-            if time.monotonic() > deadline:
-                raise AssertionError(f"no response to {what} within {WAIT} s")
+    def must_be_idle(self):
+        assert self.idle, "a press sent while the board may be busy could be dropped"
 
-    def moving(self, cell, left=False):
-        """Whether the board shows the first or the last frame of a press on the cell. Frames are
-        matched whole, so a screen read while the window was half redrawn never counts."""
-        first, flying = board.first_frame(self.layout, cell, left)
-        frames = [self.pictures.board(first, self.colour_set, flying=flying),
-                  self.pictures.board(press(self.layout, cell, left), self.colour_set)]
-        return lambda: any(same(self.board(), frame) for frame in frames)
-
-    def move(self, cell, left=False, count=None):
-        """One move by its digit key, Ctrl held for a left turn, played to its end; with count, the
-        step counter must reach it, which it does on the tick that ends the move."""
-        key = ("ctrl+" if left else "") + key_of(cell)
-        self.until_it_responds(lambda: self.key(key), self.moving(cell, left), key)
-        self.wait_board(press(self.layout, cell, left))
+    def move(self, cell, left=False, count=None, click=False):
+        """One move, played to its end: by the cell's digit key, Ctrl held for a left turn, or with
+        click by a click on the cell, a right-click for a left turn. With count, the step counter
+        must reach it, which it does on the tick that ends the move, when the board is idle again.
+        A slide that solves shows its last frame for a tick only, then the completion picture over
+        it for fifteen, from the tick that ends it."""
+        self.must_be_idle()
+        after = press(self.layout, cell, left)
+        solves = cell != board.lone(self.layout) and board.solved(after)
+        if click:
+            self.click(BOARD_AT[0] + (cell % 3) * CELL + CELL // 2, BOARD_AT[1] + (cell // 3) * CELL + CELL // 2,
+                       button=3 if left else 1)
+        else:
+            self.key(("ctrl+" if left else "") + key_of(cell))
+        self.idle = False
+        self.wait_board(after, complete=solves)
         if count is not None:
             self.wait_counter("steps", count)
+            self.idle = True
+
+    def command(self, act, layout=None):
+        """Start, Retry or Reset by act, played to its end; returns the layout it ends with: layout,
+        or with None a new deal. A command shows the empty board for one tick and its layout on the
+        next, the tick that ends it. The empty board may come and go between two reads of the
+        screen and the layout may be the one shown before, so it is the X server's report of
+        drawing on the board that proves the first tick, and the layout shown after it the second."""
+        self.must_be_idle()
+        before = self.layout
+        with self.x.watch_drawing(self.window) as drawing:
+            act()
+            self.idle = False
+            wait_for(lambda: drawing.touched(*self.board_area()), WAIT, "the board to be drawn")
+        if layout is None:
+            self.layout = wait_for(lambda: dealt_layout(self, before), WAIT, "a new deal")
+        else:
+            self.wait_board(layout)
+        self.idle = True
+        return self.layout
 
     def menu(self, *keys):
         """Opens the menu bar at its first menu, walks it with the keyboard, and waits until every
@@ -151,6 +175,7 @@ def start_up(game):
     """The first screen: title, size, the solved layout, Start and Reset enabled, no counts."""
     expected = game.pictures.content(SOLVED)
     wait_for(lambda: same(game.screen(), expected), WAIT, "the start-up screen")
+    game.idle = True  # Start and Reset are enabled on the tick that ends the start-up
     _, _, width, height = game.geometry()
     assert width == CONTENT_SIZE[0], f"window {width} wide"
     assert height > CONTENT_SIZE[1], f"window {height} high: no room for the menu bar"
@@ -160,32 +185,23 @@ def scenario_play(game, config):
     start_up(game)
 
     # R from the start: a counted attempt on the solved layout; 5, 8, 5 turn, slide out and slide
-    # back. The count shows at once; the moves wait until R's command has ended.
-    game.key("r")
+    # back.
+    game.command(lambda: game.key("r"), SOLVED)
     game.wait_counter("steps", 0)
     for steps, cell in enumerate([4, 1, 4], start=1):
         game.move(cell, count=steps)
-    # Every half is home (the centre stands upright now): the completion picture, then the board.
-    game.wait_board(game.layout, complete=True)
+    # Every half is home (the centre stands upright now): after the completion picture, the board.
     game.wait_board(game.layout)
     game.wait_counter("short", 3)
     game.wait_counter("long", 3)
 
-    # Left turns: Ctrl with the digit, and a right-click on the lone cell.
-    game.move(4, left=True)
-    centre = (BOARD_AT[0] + CELL + CELL // 2, BOARD_AT[1] + CELL + CELL // 2)
-    game.until_it_responds(lambda: game.click(*centre, button=3), game.moving(4, left=True), "a right-click")
-    game.wait_board(press(game.layout, 4, left=True))
-
-    # Start deals another layout and enables Retry; Retry brings it back after a move.
-    before = game.layout
-    game.until_it_responds(lambda: game.click_button("Start"), lambda: game.counter("steps") == 0, "Start")
-    dealt = wait_for(lambda: dealt_layout(game, before), WAIT, "a new deal")
+    # Start deals another layout and enables Retry; a right-click on the lone cell turns it left;
+    # Retry brings the deal back.
+    dealt = game.command(lambda: game.click_button("Start"))
+    game.wait_counter("steps", 0)
     wait_for(lambda: game.button_look("Retry", "N"), WAIT, "Retry to be enabled")
-    game.layout = dealt
-    game.move(board.lone(dealt), count=1)
-    game.click_button("Retry")
-    game.wait_board(dealt)
+    game.move(board.lone(dealt), left=True, count=1, click=True)
+    game.command(lambda: game.click_button("Retry"), dealt)
     game.wait_counter("steps", 0)
 
     # Ctrl with a digit turns the lone cell left wherever it is: every cell in turn.

@@ -15,6 +15,7 @@ import time
 
 from PIL import ImageGrab
 from Xlib import X, display, error
+from Xlib.ext import damage
 from Xlib.protocol import event
 
 _PR_SET_PDEATHSIG = 1
@@ -108,6 +109,7 @@ class XSession:
         self.idle = display.Display(self.name)
         self.x = display.Display(self.name)
         self.root = self.x.screen().root
+        self.x.damage_query_version()
 
     def close(self):
         for connection in (self.x, self.idle):
@@ -163,10 +165,46 @@ class XSession:
         window.send_event(message, event_mask=X.NoEventMask)
         self.x.flush()
 
+    def watch_drawing(self, window):
+        """Starts recording where a window is drawn on; see Drawing."""
+        return Drawing(self.x, window)
+
     def focus(self, window):
         """What a window manager does when the user clicks a window: give it the keyboard."""
         window.set_input_focus(X.RevertToParent, X.CurrentTime)
         self.x.sync()
+
+
+class Drawing:
+    """The X server reports every drawing on a window to this watcher, so a frame that showed only
+    between two reads of the screen is not missed. Use it as a context manager."""
+
+    def __init__(self, connection, window):
+        self.x = connection
+        self.damage = window.damage_create(damage.DamageReportRawRectangles)
+        self.x.sync()
+        self.areas = []
+        self._read()
+        self.areas.clear()  # the server reports the whole window as drawn when the watch starts
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.x.damage_destroy(self.damage)
+        self.x.sync()
+
+    def _read(self):
+        while self.x.pending_events():
+            report = self.x.next_event()
+            if report.type == self.x.extension_event.DamageNotify and report.damage == self.damage:
+                self.areas.append(report.area)
+
+    def touched(self, left, top, width, height):
+        """Whether anything was drawn over the rectangle (window coordinates) since the start."""
+        self._read()
+        return any(a.x < left + width and left < a.x + a.width and a.y < top + height and top < a.y + a.height
+                   for a in self.areas)
 
 
 def xdotool(*arguments):
