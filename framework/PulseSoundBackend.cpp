@@ -281,6 +281,10 @@ class Engine {
     }
     if (nextStart) WakeAt(nextStart);
 
+    // A new stream starts with silence: PipeWire may drop what a stream plays in its first
+    // blocks, while its links start.
+    const bool lead = written_ < silenceBytes_ && wanted > 0;
+    if (lead) wanted = (silenceBytes_ - written_) / kFrameBytes;
     size_t frames = std::min(writable / kFrameBytes, wanted);
     if (frames == 0) return false;
     void* data = nullptr;
@@ -290,7 +294,7 @@ class Engine {
     auto* out = static_cast<float*>(data);
     std::fill(out, out + frames * kChannels, 0.0f);
     for (Voice* v : active_) {
-      if (v->phase != Voice::Phase::Mixing) continue;
+      if (lead || v->phase != Voice::Phase::Mixing) continue;
       const size_t count = std::min(frames, v->Frames() - v->next);
       const float* in = v->samples.data() + v->next * kChannels;
       for (size_t i = 0; i < count * kChannels; ++i) out[i] += in[i] * v->gain;
@@ -304,7 +308,7 @@ class Engine {
     pa_stream_write(stream_, data, frames * kFrameBytes, nullptr, 0, PA_SEEK_RELATIVE);
     written_ += frames * kFrameBytes;
     Run();
-    return writable / kFrameBytes > frames && written_ < silentUntil_;
+    return writable / kFrameBytes > frames && (lead || written_ < silentUntil_);
   }
 
   // The server ran out of sound at a point of the stream: the sounds written up to there are
