@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,7 @@ inline void StopProcess(QProcess& process) {
 enum class ServerKind { PulseAudio, PipeWire };
 
 inline const char* Name(ServerKind kind) { return kind == ServerKind::PulseAudio ? "PulseAudio" : "PipeWire"; }
+inline void PrintTo(ServerKind kind, std::ostream* out) { *out << Name(kind); }
 
 // A sound server of our own with one null sink of 44.1 kHz that never rewinds (so its monitor
 // records exactly what was played), reachable only through its own socket. It can be killed
