@@ -28,7 +28,7 @@ constexpr int Rate = 44100;
 constexpr const char* SinkName = "zorvane_test";
 
 // Turns the event loop until `done` holds or the time is up; true when it holds. The loop wakes
-// for every event (recorded audio arrives many times a second) and at least every 50 ms.
+// for every event and at least every 50 ms.
 inline bool RunEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
   const QDeadlineTimer deadline(timeout);
   QTimer wake;
@@ -237,7 +237,9 @@ class PrivateSoundServer {
   std::list<QProcess> processes_;
 };
 
-// Records the null sink's monitor (its left channel, as 16-bit samples), as it arrives.
+// Records the null sink's monitor (its left channel, as 16-bit samples). The recorder writes to
+// a file, never to a pipe that a busy test could leave full: what the server records is never
+// held up, and so never dropped.
 class MonitorRecorder {
  public:
   ~MonitorRecorder() { StopProcess(recorder_); }
@@ -245,33 +247,41 @@ class MonitorRecorder {
   bool Start(const QString& server, std::string& why) {
     const QString program = QStandardPaths::findExecutable("parec");
     if (program.isEmpty()) return (why = "parec is not installed"), false;
-    QObject::connect(&recorder_, &QProcess::readyReadStandardOutput, [this] { Collect(); });
+    const QString path = dir_.filePath("monitor.raw");
+    recorder_.setStandardOutputFile(path);
     recorder_.start(program, {"--server=" + server, QString("--device=%1.monitor").arg(SinkName), "--raw",
                               "--format=s16le", "--channels=2", QString("--rate=%1").arg(Rate),
                               "--latency-msec=20"});
     // The monitor streams silence all the time, so audio arriving means the recording runs.
-    if (RunEventsUntil([this] { return samples_.size() >= Rate / 10 || recorder_.state() == QProcess::NotRunning; },
-                       20s) &&
+    if (RunEventsUntil(
+            [&] {
+              if (!file_.isOpen()) file_.setFileName(path), file_.open(QIODevice::ReadOnly);
+              return Samples().size() >= Rate / 10 || recorder_.state() == QProcess::NotRunning;
+            },
+            20s) &&
         samples_.size() >= Rate / 10)
       return true;
     why = "parec recorded nothing: " + recorder_.readAllStandardError().toStdString();
     return false;
   }
 
-  const std::vector<int16_t>& Samples() const { return samples_; }
-
- private:
-  void Collect() {
-    pending_ += recorder_.readAllStandardOutput();
+  // What was recorded so far.
+  const std::vector<int16_t>& Samples() {
+    if (!file_.isOpen()) return samples_;
+    pending_ += file_.readAll();
     constexpr qsizetype FrameBytes = 4;
     const qsizetype whole = pending_.size() / FrameBytes * FrameBytes;
     for (qsizetype i = 0; i < whole; i += FrameBytes)
       samples_.push_back(
           static_cast<int16_t>(static_cast<uint8_t>(pending_[i]) | static_cast<uint8_t>(pending_[i + 1]) << 8));
     pending_.remove(0, whole);
+    return samples_;
   }
 
+ private:
+  QTemporaryDir dir_;
   QProcess recorder_;
+  QFile file_;
   QByteArray pending_;
   std::vector<int16_t> samples_;
 };

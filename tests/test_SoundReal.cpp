@@ -134,7 +134,7 @@ class SoundReal : public ::testing::TestWithParam<ServerKind> {
     ASSERT_TRUE(StartRecording(why)) << why;
   }
 
-  const std::vector<int16_t>& Samples() const { return recorder_->Samples(); }
+  const std::vector<int16_t>& Samples() { return recorder_->Samples(); }
 
   // A tone written as a WAV file in the temporary folder and opened; `samples` receives its samples.
   std::shared_ptr<Sound> OpenTone(const QString& name, double hertz, double seconds, double amplitude,
