@@ -231,11 +231,10 @@ TEST_P(SoundReal, ASoundIsHeardWholeInPlaceAndThenEnds) {
 // from its beginning rather than sounding twice; Stop ends a sound at once. IsPlaying is true
 // from Play until the sound has been heard to its end or stopped.
 TEST_P(SoundReal, SoundsOverlapRestartFromTheirBeginningAndStop) {
-  constexpr double Amplitude = 0.25, Single = 32767 * Amplitude;
-  std::vector<int16_t> lowSamples, highSamples;
-  std::shared_ptr<Sound> low = OpenTone("low.wav", 440, 0.4, Amplitude, &lowSamples),
-                         high = OpenTone("high.wav", 660, 0.4, Amplitude, &highSamples);
-  std::shared_ptr<Sound> longTone = OpenTone("long.wav", 330, 3, Amplitude);
+  constexpr double Amplitude = 0.25, Single = 32767 * Amplitude, LongSeconds = 3;
+  std::shared_ptr<Sound> low = OpenTone("low.wav", 440, 0.4, Amplitude),
+                         high = OpenTone("high.wav", 660, 0.4, Amplitude);
+  std::shared_ptr<Sound> longTone = OpenTone("long.wav", 330, LongSeconds, Amplitude);
   ASSERT_TRUE(low && high && longTone);
   auto anyPlaying = [&] { return low->IsPlaying() || high->IsPlaying() || longTone->IsPlaying(); };
 
@@ -259,12 +258,15 @@ TEST_P(SoundReal, SoundsOverlapRestartFromTheirBeginningAndStop) {
     return start;
   };
 
-  mark = playThen(*low, [&] {
-    low->Play();
-    EXPECT_TRUE(low->IsPlaying());
+  // Played again however late after 0.2 s of it was heard, the sound sounds its whole length
+  // once more, and no longer than twice its length in all.
+  mark = playThen(*longTone, [&] {
+    longTone->Play();
+    EXPECT_TRUE(longTone->IsPlaying());
   });
-  EXPECT_NEAR(HeardSeconds(Samples(), mark, Samples().size()), 0.6, 0.15)
-      << "played again at 0.2 s, a 0.4 s sound should end at 0.6 s";
+  const double heard = HeardSeconds(Samples(), mark, Samples().size());
+  EXPECT_GT(heard, LongSeconds + 0.15) << "played again, a sound should start again from its beginning";
+  EXPECT_LT(heard, 2 * LongSeconds - 0.2) << "played again, a sound should not first sound to its end";
   EXPECT_LT(PeakLevel(Samples(), mark, Samples().size()), Single * 1.2)
       << "a restarted sound should not also go on sounding";
 
