@@ -392,11 +392,11 @@ class Engine {
   pa_stream* stream_ = nullptr;
   pa_time_event* wake_ = nullptr;
   bool corked_ = true;
-  bool running_ = false;  // started (Run) and not run out since
+  bool running_ = false;        // started (Run) and not run out since
   pa_usec_t restingSince_ = 0;  // when the stream last ran out with nothing more to play
   uint64_t tlength_ = 0;
-  uint64_t written_ = 0;        // bytes written to the stream so far
-  uint64_t silentUntil_ = 0;    // the byte count up to which silence follows the sounds
+  uint64_t written_ = 0;      // bytes written to the stream so far
+  uint64_t silentUntil_ = 0;  // the byte count up to which silence follows the sounds
   uint64_t silenceBytes_ = 0;
   std::vector<Voice*> active_;  // the voices not Idle
 };

@@ -51,7 +51,9 @@ inline void StopProcess(QProcess& process) {
 
 enum class ServerKind { PulseAudio, PipeWire };
 
-inline const char* Name(ServerKind kind) { return kind == ServerKind::PulseAudio ? "PulseAudio" : "PipeWire"; }
+inline const char* Name(ServerKind kind) {
+  return kind == ServerKind::PulseAudio ? "PulseAudio" : "PipeWire";
+}
 inline void PrintTo(ServerKind kind, std::ostream* out) { *out << Name(kind); }
 
 // A sound server of our own with one null sink of 44.1 kHz that never rewinds (so its monitor
@@ -110,7 +112,8 @@ class PrivateSoundServer {
     env.insert("LC_ALL", "C");
     pactl.setProcessEnvironment(env);
     pactl.start("pactl", QStringList{"--server=" + Address()} + args);
-    if (!pactl.waitForFinished(10000) || pactl.exitStatus() != QProcess::NormalExit || pactl.exitCode() != 0) {
+    if (!pactl.waitForFinished(10000) || pactl.exitStatus() != QProcess::NormalExit ||
+        pactl.exitCode() != 0) {
       pactl.kill();
       pactl.waitForFinished(5000);
       return {};
@@ -131,8 +134,8 @@ class PrivateSoundServer {
     env.insert("XDG_STATE_HOME", dir_.filePath("state"));
     env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + dir_.filePath("no-bus"));
     env.insert("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + dir_.filePath("no-bus"));
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "PULSE_SERVER", "PULSE_CLIENTCONFIG", "PULSE_RUNTIME_PATH",
-                             "PIPEWIRE_REMOTE", "PIPEWIRE_RUNTIME_DIR"})
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "PULSE_SERVER", "PULSE_CLIENTCONFIG",
+                             "PULSE_RUNTIME_PATH", "PIPEWIRE_REMOTE", "PIPEWIRE_RUNTIME_DIR"})
       env.remove(name);
     return env;
   }
@@ -189,7 +192,8 @@ class PrivateSoundServer {
   bool WriteConfig(const QString& name, const QByteArray& text) const {
     const QString path = dir_.filePath("config/" + name);
     QFile file(path);
-    return QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    return QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly) &&
+           file.write(text) == text.size();
   }
 
   bool StartPipeWire(std::string& why) {
@@ -204,7 +208,8 @@ class PrivateSoundServer {
         WriteConfig("pipewire/pipewire.conf.d/zorvane.conf",
                     "context.properties = {\n  default.clock.rate = 44100\n"
                     "  default.clock.allowed-rates = [ 44100 ]\n  support.dbus = false\n}\n") &&
-        WriteConfig("pipewire/pipewire-pulse.conf.d/zorvane.conf", "context.properties = {\n  support.dbus = false\n}\n") &&
+        WriteConfig("pipewire/pipewire-pulse.conf.d/zorvane.conf",
+                    "context.properties = {\n  support.dbus = false\n}\n") &&
         WriteConfig("wireplumber/main.lua.d/60-zorvane.lua",
                     "alsa_monitor.enabled = false\nalsa_monitor.properties[\"alsa.reserve\"] = false\n"
                     "v4l2_monitor.enabled = false\nlibcamera_monitor.enabled = false\n"
@@ -215,7 +220,8 @@ class PrivateSoundServer {
     // The PulseAudio service and the session manager connect to the PipeWire server's socket.
     QFile::remove(Runtime() + "/pipewire-0");  // left by a server that was killed
     Launch(programs[0], {});
-    if (!RunEventsUntil([&] { return AnyEnded() || QFile::exists(Runtime() + "/pipewire-0"); }, 20s) || AnyEnded())
+    if (!RunEventsUntil([&] { return AnyEnded() || QFile::exists(Runtime() + "/pipewire-0"); }, 20s) ||
+        AnyEnded())
       return (why = "pipewire did not start: " + Log().toStdString()), false;
     Launch(programs[1], {});
     Launch(programs[2], {});
@@ -227,7 +233,8 @@ class PrivateSoundServer {
       return (why = "pipewire-pulse cannot load a null sink: " + Log().toStdString()), false;
     // The session manager has taken the null sink as the default once the server says so.
     Pactl({"set-default-sink", SinkName});
-    if (!RunEventsUntil([&] { return AnyEnded() || Pactl({"get-default-sink"}) == SinkName; }, 20s) || AnyEnded())
+    if (!RunEventsUntil([&] { return AnyEnded() || Pactl({"get-default-sink"}) == SinkName; }, 20s) ||
+        AnyEnded())
       return (why = "wireplumber did not take the null sink: " + Log().toStdString()), false;
     return true;
   }
@@ -249,9 +256,9 @@ class MonitorRecorder {
     if (program.isEmpty()) return (why = "parec is not installed"), false;
     const QString path = dir_.filePath("monitor.raw");
     recorder_.setStandardOutputFile(path);
-    recorder_.start(program, {"--server=" + server, QString("--device=%1.monitor").arg(SinkName), "--raw",
-                              "--format=s16le", "--channels=2", QString("--rate=%1").arg(Rate),
-                              "--latency-msec=20"});
+    recorder_.start(program,
+                    {"--server=" + server, QString("--device=%1.monitor").arg(SinkName), "--raw",
+                     "--format=s16le", "--channels=2", QString("--rate=%1").arg(Rate), "--latency-msec=20"});
     // The monitor streams silence all the time, so audio arriving means the recording runs.
     if (RunEventsUntil(
             [&] {
@@ -272,8 +279,8 @@ class MonitorRecorder {
     constexpr qsizetype FrameBytes = 4;
     const qsizetype whole = pending_.size() / FrameBytes * FrameBytes;
     for (qsizetype i = 0; i < whole; i += FrameBytes)
-      samples_.push_back(
-          static_cast<int16_t>(static_cast<uint8_t>(pending_[i]) | static_cast<uint8_t>(pending_[i + 1]) << 8));
+      samples_.push_back(static_cast<int16_t>(static_cast<uint8_t>(pending_[i]) |
+                                              static_cast<uint8_t>(pending_[i + 1]) << 8));
     pending_.remove(0, whole);
     return samples_;
   }

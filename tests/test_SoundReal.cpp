@@ -30,7 +30,8 @@ double Level(const std::vector<int16_t>& samples, size_t from, size_t to) {
   std::vector<int> peaks;
   for (size_t block = from; block + Rate / 100 <= to; block += Rate / 100) {
     int peak = 0;
-    for (size_t i = block; i < block + Rate / 100; ++i) peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+    for (size_t i = block; i < block + Rate / 100; ++i)
+      peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
     if (peak > LoudLevel) peaks.push_back(peak);
   }
   if (peaks.empty()) return 0;
@@ -94,7 +95,8 @@ std::string Millis(size_t samples) { return std::to_string(samples * 1000.0 / Ra
     const size_t at = bestStart + bestFirstWrong;
     auto result = ::testing::AssertionFailure()
                   << bestWrong << " of " << expected.size() << " samples differ, the first "
-                  << Millis(bestFirstWrong) << " into the sound: expected " << expected[bestFirstWrong] << ", ";
+                  << Millis(bestFirstWrong) << " into the sound: expected " << expected[bestFirstWrong]
+                  << ", ";
     if (at < to) return result << "recorded " << recorded[at];
     return result << "the recording ends before it";
   }
@@ -112,7 +114,8 @@ class SoundReal : public ::testing::TestWithParam<ServerKind> {
  protected:
   void SetUp() override {
     std::string why;
-    if (!server_.Start(why)) GTEST_SKIP() << "no private " << Name(GetParam()) << " server for real sound: " << why;
+    if (!server_.Start(why))
+      GTEST_SKIP() << "no private " << Name(GetParam()) << " server for real sound: " << why;
     // The sound backend reads these when it connects, which is at the first sound it opens: a
     // fresh backend per test, as each test has a server of its own.
     client_.emplace(server_.Address(), server_.ClientConfig());
@@ -176,7 +179,8 @@ class SoundReal : public ::testing::TestWithParam<ServerKind> {
     const size_t mark = Samples().size();
     sound.Play();
     EXPECT_TRUE(sound.IsPlaying()) << when;
-    EXPECT_TRUE(WaitUntilOver([&] { return sound.IsPlaying(); })) << when << ": still playing 10 s after it began";
+    EXPECT_TRUE(WaitUntilOver([&] { return sound.IsPlaying(); }))
+        << when << ": still playing 10 s after it began";
     EXPECT_TRUE(HoldsOnce(Samples(), mark, Samples().size(), expected)) << when;
     return mark;
   }
@@ -190,7 +194,8 @@ class SoundReal : public ::testing::TestWithParam<ServerKind> {
   QTemporaryDir dir_;
 };
 
-INSTANTIATE_TEST_SUITE_P(OnEachServer, SoundReal, ::testing::Values(ServerKind::PulseAudio, ServerKind::PipeWire),
+INSTANTIATE_TEST_SUITE_P(OnEachServer, SoundReal,
+                         ::testing::Values(ServerKind::PulseAudio, ServerKind::PipeWire),
                          [](const ::testing::TestParamInfo<ServerKind>& info) { return Name(info.param); });
 
 // Each volume step of the sound player is heard at exactly its gain, and mute is silent.
@@ -205,7 +210,8 @@ TEST_P(SoundReal, VolumeStepsAreHeardAtTheirGainAndMuteIsSilent) {
     player.SetVolume(step);
     player.Play(tone);
     EXPECT_TRUE(WaitUntilOver([&] { return tone->IsPlaying(); })) << "step " << step << " still plays";
-    EXPECT_TRUE(HoldsOnce(Samples(), mark, Samples().size(), AtGain(samples, Gains[step]))) << "step " << step;
+    EXPECT_TRUE(HoldsOnce(Samples(), mark, Samples().size(), AtGain(samples, Gains[step])))
+        << "step " << step;
   }
 }
 
@@ -222,7 +228,8 @@ TEST_P(SoundReal, ASoundIsHeardWholeInPlaceAndThenEnds) {
   const size_t first = PlayWhole(*tone, expected, "the first sound");
   const size_t second = PlayWhole(*tone, expected, "a sound right after another");
   EXPECT_TRUE(HoldsOnce(Samples(), first, second, expected)) << "the first sound, until the second began";
-  EXPECT_TRUE(RunEventsUntil([&] { return Corked(); }, 10s)) << "the stream should be corked after a quiet while";
+  EXPECT_TRUE(RunEventsUntil([&] { return Corked(); }, 10s))
+      << "the stream should be corked after a quiet while";
   const size_t third = PlayWhole(*tone, expected, "a sound after a long quiet");
   EXPECT_TRUE(HoldsOnce(Samples(), second, third, expected)) << "the second sound, until the third began";
 }
@@ -243,7 +250,8 @@ TEST_P(SoundReal, SoundsOverlapRestartFromTheirBeginningAndStop) {
   high->Play();
   EXPECT_TRUE(low->IsPlaying() && high->IsPlaying());
   ASSERT_TRUE(WaitUntilOver(anyPlaying)) << "two sounds together did not finish sounding";
-  EXPECT_GT(Level(Samples(), mark, Samples().size()), Single * 1.3) << "two sounds at once should be heard together";
+  EXPECT_GT(Level(Samples(), mark, Samples().size()), Single * 1.3)
+      << "two sounds at once should be heard together";
   EXPECT_NEAR(HeardSeconds(Samples(), mark, Samples().size()), 0.4, 0.1)
       << "sounds started together should end together";
 
@@ -274,7 +282,8 @@ TEST_P(SoundReal, SoundsOverlapRestartFromTheirBeginningAndStop) {
     longTone->Stop();
     EXPECT_FALSE(longTone->IsPlaying());
   });
-  EXPECT_LT(HeardSeconds(Samples(), mark, Samples().size()), 1) << "a 3 s sound stopped at 0.2 s should end soon after";
+  EXPECT_LT(HeardSeconds(Samples(), mark, Samples().size()), 1)
+      << "a 3 s sound stopped at 0.2 s should end soon after";
 }
 
 // Every uncompressed storage a WAV file may use is heard alike: at the tone's level and length.
@@ -302,7 +311,8 @@ TEST_P(SoundReal, EveryStorageIsHeardAtItsLevelAndLength) {
     const size_t mark = Samples().size();
     sound->Play();
     ASSERT_TRUE(WaitUntilOver([&] { return sound->IsPlaying(); })) << c.what << " did not finish sounding";
-    EXPECT_NEAR(Level(Samples(), mark, Samples().size()), 32767 * Amplitude, 32767 * Amplitude * 0.1) << c.what;
+    EXPECT_NEAR(Level(Samples(), mark, Samples().size()), 32767 * Amplitude, 32767 * Amplitude * 0.1)
+        << c.what;
     EXPECT_NEAR(HeardSeconds(Samples(), mark, Samples().size()), Seconds, 0.05) << c.what;
   }
 }
@@ -324,7 +334,8 @@ TEST_P(SoundReal, SoundComesBackWhenTheServerIsKilledAndStartedAgain) {
   EXPECT_TRUE(RunEventsUntil([&] { return !longTone->IsPlaying(); }, 10s))
       << "the sound playing when the server went away should end";
   tone->Play();
-  EXPECT_TRUE(RunEventsUntil([&] { return !tone->IsPlaying(); }, 10s)) << "with no server a sound should not play";
+  EXPECT_TRUE(RunEventsUntil([&] { return !tone->IsPlaying(); }, 10s))
+      << "with no server a sound should not play";
 
   RestartServer();
   EXPECT_TRUE(PlayUntilHeard(*tone)) << "sound should come back once the server is there again";
@@ -339,7 +350,8 @@ TEST_P(SoundReal, SoundStartsWhenTheServerStartsLate) {
   std::shared_ptr<Sound> tone = OpenTone("tone.wav", 440, 0.05, 0.5, &samples);
   ASSERT_NE(tone, nullptr) << "a sound should load without a server";
   tone->Play();
-  EXPECT_TRUE(RunEventsUntil([&] { return !tone->IsPlaying(); }, 10s)) << "with no server a sound should not play";
+  EXPECT_TRUE(RunEventsUntil([&] { return !tone->IsPlaying(); }, 10s))
+      << "with no server a sound should not play";
 
   RestartServer();
   EXPECT_TRUE(PlayUntilHeard(*tone)) << "sound should start once the server is there";
