@@ -1,11 +1,13 @@
 // The sound backend on PulseAudio (or any server that speaks its protocol, such as PipeWire's):
 // one playback stream for the whole run, into which the playing sounds are mixed. Opening and
 // closing a stream for every play costs more than everything else an idle game does, since the
-// silent keep-alive sound plays about every half second. Once nothing has played for a second the
-// stream is corked: the server then has nothing to play and the device may sleep. Sounds that
-// follow each other more closely, as the keep-alive does, find it uncorked and spare the server
-// two requests and their answers per sound. With no server, sounds are silent; the connection is
-// never waited for and never starts one.
+// silent keep-alive sound plays about every half second. The mix ends in a little silence, so
+// that every server plays it to its end at once and then runs out: the sounds written before
+// that point are over. Once nothing has played for a second the stream is corked: the server
+// then has nothing to play and the device may sleep. Sounds that follow each other more
+// closely, as the keep-alive does, find it uncorked and spare the server two requests and their
+// answers per sound. With no server, sounds are silent; a sound played then connects again, at
+// most every few seconds. The connection is never waited for and never starts a server.
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
@@ -27,8 +29,14 @@ constexpr pa_usec_t kAheadUsec = 80000, kRequestUsec = 20000;
 // Sounds started within this time of each other are mixed from the same point: every sound of
 // one tick starts together.
 constexpr pa_usec_t kGatherUsec = 2000;
+// Silence written after the end of the mix, so that its end is played at once: a server may
+// hold back a remainder shorter than what it plays at a time (PipeWire's plays blocks of up to
+// about 20 ms for a stream that asks for this one's latency) until more comes.
+constexpr pa_usec_t kSilenceAfterUsec = 40000;
 // How long the stream rests uncorked after the last sound has been heard.
 constexpr pa_usec_t kCorkAfterUsec = 1000000;
+// Without a server, a sound tries to connect again when the last try is this long ago.
+constexpr pa_usec_t kReconnectUsec = 3000000;
 
 // One sample of the given WAV storage as -1.0 - 1.0.
 float SampleAt(const unsigned char* p, uint16_t sampleFormat, uint16_t bits) {
@@ -112,35 +120,18 @@ class Engine {
  public:
   Engine() {
     loop_ = pa_threaded_mainloop_new();
-    if (loop_) context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), program_invocation_short_name);
-    if (!context_) {
-      Fail();
-      return;
+    if (loop_ && pa_threaded_mainloop_start(loop_) < 0) {
+      pa_threaded_mainloop_free(loop_);
+      loop_ = nullptr;
     }
-    pa_context_set_state_callback(context_, &Engine::ContextChanged, this);
-    wake_ = pa_context_rttime_new(context_, PA_USEC_INVALID, &Engine::Wake, this);
-    // No server to reach (none running, none configured): silent from the start, no thread.
-    if (!wake_ || pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
-        pa_threaded_mainloop_start(loop_) < 0)
-      Fail();
+    Locked lock(*this);
+    if (loop_) Connect();
   }
 
   ~Engine() {
     if (!loop_) return;
     pa_threaded_mainloop_lock(loop_);
-    if (wake_) pa_threaded_mainloop_get_api(loop_)->time_free(wake_);
-    if (stream_) {
-      pa_stream_set_state_callback(stream_, nullptr, nullptr);
-      pa_stream_set_write_callback(stream_, nullptr, nullptr);
-      pa_stream_set_underflow_callback(stream_, nullptr, nullptr);
-      pa_stream_disconnect(stream_);
-      pa_stream_unref(stream_);
-    }
-    if (context_) {
-      pa_context_set_state_callback(context_, nullptr, nullptr);
-      pa_context_disconnect(context_);
-      pa_context_unref(context_);
-    }
+    Disconnect();
     pa_threaded_mainloop_unlock(loop_);
     pa_threaded_mainloop_free(loop_);  // stops the thread first
   }
@@ -150,7 +141,10 @@ class Engine {
 
   void Start(Voice& voice, float gain) {
     Locked lock(*this);
-    if (failed_ || voice.samples.empty()) return Forget(voice);
+    if (!loop_ || voice.samples.empty()) return Forget(voice);
+    // No server: this sound is not heard, but it has the connection tried again when it is time.
+    if (!context_ && pa_rtclock_now() >= lastAttempt_ + kReconnectUsec) Connect();
+    if (!context_) return Forget(voice);
     if (voice.phase == Voice::Phase::Idle) active_.push_back(&voice);
     voice.phase = Voice::Phase::Waiting;
     voice.next = 0;
@@ -193,11 +187,45 @@ class Engine {
     std::erase(active_, &voice);
   }
 
-  // The server is gone or was never there: every sound ends and later ones stay silent.
+  // Connects to the server the user's configuration names; never starts one. The connection
+  // is made without waiting: a server that is not there fails it at once, any other answers
+  // on the loop's thread.
+  void Connect() {
+    lastAttempt_ = pa_rtclock_now();
+    context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), program_invocation_short_name);
+    if (!context_) return Fail();
+    pa_context_set_state_callback(context_, &Engine::ContextChanged, this);
+    wake_ = pa_context_rttime_new(context_, PA_USEC_INVALID, &Engine::Wake, this);
+    if (!wake_ || pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) Fail();
+  }
+
+  // The server is gone or could not be reached: every sound ends, and a later one connects again.
   void Fail() {
-    failed_ = true;
     for (Voice* voice : active_) voice->phase = Voice::Phase::Idle;
     active_.clear();
+    Disconnect();
+  }
+
+  void Disconnect() {
+    if (wake_) pa_threaded_mainloop_get_api(loop_)->time_free(wake_);
+    wake_ = nullptr;
+    if (stream_) {
+      pa_stream_set_state_callback(stream_, nullptr, nullptr);
+      pa_stream_set_write_callback(stream_, nullptr, nullptr);
+      pa_stream_set_underflow_callback(stream_, nullptr, nullptr);
+      if (pa_stream_get_state(stream_) == PA_STREAM_READY) pa_stream_disconnect(stream_);
+      pa_stream_unref(stream_);
+      stream_ = nullptr;
+    }
+    if (context_) {
+      pa_context_set_state_callback(context_, nullptr, nullptr);
+      pa_context_disconnect(context_);
+      pa_context_unref(context_);
+      context_ = nullptr;
+    }
+    corked_ = true;
+    running_ = false;
+    written_ = silentUntil_ = 0;
   }
 
   void WakeAt(pa_usec_t time) { pa_context_rttime_restart(context_, wake_, time); }
@@ -212,17 +240,23 @@ class Engine {
   void Run() {
     if (running_) return;
     running_ = true;
-    if (pa_operation* op = pa_stream_trigger(stream_, nullptr, nullptr)) pa_operation_unref(op);
     Cork(false);
+    if (pa_operation* op = pa_stream_trigger(stream_, nullptr, nullptr)) pa_operation_unref(op);
   }
 
-  // Mixes the sounds due into as much as the server asks for, no further than the longest
-  // of them reaches, and ends the sounds whose last frame has been heard.
   void Fill() {
     if (!Ready()) return;
     if (RestLongEnough()) return Cork(true);
+    while (Mix()) {
+    }
+  }
+
+  // Mixes the sounds due into as much as the server asks for, no further than the longest of
+  // them reaches and the silence after it, and ends the sounds whose last frame has been heard.
+  // True when it wrote and there is more to write.
+  bool Mix() {
     const size_t writable = pa_stream_writable_size(stream_);
-    if (writable == static_cast<size_t>(-1)) return;
+    if (writable == static_cast<size_t>(-1)) return false;
 
     // What was written and not yet asked for again is, at most, what is still to be heard.
     const uint64_t unheard = corked_ ? 0 : tlength_ - std::min<uint64_t>(tlength_, writable);
@@ -234,7 +268,7 @@ class Engine {
 
     const pa_usec_t now = pa_rtclock_now();
     pa_usec_t nextStart = 0;
-    size_t wanted = 0;
+    size_t wanted = (silentUntil_ - std::min(silentUntil_, written_)) / kFrameBytes;
     for (Voice* v : active_) {
       if (v->phase == Voice::Phase::Waiting) {
         if (v->startAt > now) {
@@ -247,30 +281,34 @@ class Engine {
     }
     if (nextStart) WakeAt(nextStart);
 
+    // A new stream starts with silence: PipeWire may drop what a stream plays in its first
+    // blocks, while its links start.
+    const bool lead = written_ < silenceBytes_ && wanted > 0;
+    if (lead) wanted = (silenceBytes_ - written_) / kFrameBytes;
     size_t frames = std::min(writable / kFrameBytes, wanted);
-    if (frames == 0) return;
+    if (frames == 0) return false;
     void* data = nullptr;
     size_t bytes = frames * kFrameBytes;
-    if (pa_stream_begin_write(stream_, &data, &bytes) < 0 || !data) return;
+    if (pa_stream_begin_write(stream_, &data, &bytes) < 0 || !data) return false;
     frames = std::min(frames, bytes / kFrameBytes);
     auto* out = static_cast<float*>(data);
     std::fill(out, out + frames * kChannels, 0.0f);
     for (Voice* v : active_) {
-      if (v->phase != Voice::Phase::Mixing) continue;
+      if (lead || v->phase != Voice::Phase::Mixing) continue;
       const size_t count = std::min(frames, v->Frames() - v->next);
       const float* in = v->samples.data() + v->next * kChannels;
       for (size_t i = 0; i < count * kChannels; ++i) out[i] += in[i] * v->gain;
       v->next += count;
+      if (v->next == v->Frames()) {
+        v->phase = Voice::Phase::Draining;
+        v->endsAt = written_ + count * kFrameBytes;
+        silentUntil_ = std::max(silentUntil_, v->endsAt + silenceBytes_);
+      }
     }
     pa_stream_write(stream_, data, frames * kFrameBytes, nullptr, 0, PA_SEEK_RELATIVE);
     written_ += frames * kFrameBytes;
-    for (Voice* v : active_) {
-      if (v->phase == Voice::Phase::Mixing && v->next == v->Frames()) {
-        v->phase = Voice::Phase::Draining;
-        v->endsAt = written_;
-      }
-    }
     Run();
+    return writable / kFrameBytes > frames && (lead || written_ < silentUntil_);
   }
 
   // The server ran out of sound at a point of the stream: the sounds written up to there are
@@ -305,6 +343,7 @@ class Engine {
         stream_, [](pa_stream*, size_t, void* self) { static_cast<Engine*>(self)->Fill(); }, this);
     pa_stream_set_underflow_callback(
         stream_, [](pa_stream*, void* self) { static_cast<Engine*>(self)->Drained(); }, this);
+    silenceBytes_ = pa_usec_to_bytes(kSilenceAfterUsec, &spec);
     const uint32_t ahead = static_cast<uint32_t>(pa_usec_to_bytes(kAheadUsec, &spec));
     // The server waits for a full buffer before it starts, and again after it ran out: so what
     // is written is never overtaken and skipped, and Run starts a shorter sound at once.
@@ -347,15 +386,18 @@ class Engine {
   }
 
   pa_threaded_mainloop* loop_ = nullptr;
+  pa_usec_t lastAttempt_ = 0;  // when a connection was last tried
+  // Of the current connection:
   pa_context* context_ = nullptr;
   pa_stream* stream_ = nullptr;
   pa_time_event* wake_ = nullptr;
-  bool failed_ = false;
   bool corked_ = true;
-  bool running_ = false;  // started (Run) and not run out since
+  bool running_ = false;        // started (Run) and not run out since
   pa_usec_t restingSince_ = 0;  // when the stream last ran out with nothing more to play
   uint64_t tlength_ = 0;
-  uint64_t written_ = 0;        // bytes written to the stream so far
+  uint64_t written_ = 0;      // bytes written to the stream so far
+  uint64_t silentUntil_ = 0;  // the byte count up to which silence follows the sounds
+  uint64_t silenceBytes_ = 0;
   std::vector<Voice*> active_;  // the voices not Idle
 };
 

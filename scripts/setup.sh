@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-qpa-plugins libpulse-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic
-  pulseaudio pulseaudio-utils sox xvfb xauth
+  pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber sox xvfb xauth
   time xdotool python3-pil python3-xlib
 )
 
