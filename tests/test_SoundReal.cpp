@@ -185,6 +185,17 @@ class SoundReal : public ::testing::TestWithParam<ServerKind> {
     return mark;
   }
 
+  // With no server the sound is not heard; once the server is there again it is, whole.
+  void SilentUntilTheServerIsBack(Sound& tone, const std::vector<double>& expected, const std::string& when) {
+    tone.Play();
+    EXPECT_TRUE(RunEventsUntil([&] { return !tone.IsPlaying(); }, 10s))
+        << "with no server a sound should not play";
+    RestartServer();
+    EXPECT_TRUE(PlayUntilHeard(tone)) << "sound should come back " << when;
+    WaitUntilOver([&] { return tone.IsPlaying(); });
+    PlayWhole(tone, expected, when);
+  }
+
   // What the server says of the game's playback stream.
   bool Corked() const { return server_.Pactl({"list", "sink-inputs"}).contains("Corked: yes"); }
 
@@ -333,14 +344,7 @@ TEST_P(SoundReal, SoundComesBackWhenTheServerIsKilledAndStartedAgain) {
   server_.Kill();
   EXPECT_TRUE(RunEventsUntil([&] { return !longTone->IsPlaying(); }, 10s))
       << "the sound playing when the server went away should end";
-  tone->Play();
-  EXPECT_TRUE(RunEventsUntil([&] { return !tone->IsPlaying(); }, 10s))
-      << "with no server a sound should not play";
-
-  RestartServer();
-  EXPECT_TRUE(PlayUntilHeard(*tone)) << "sound should come back once the server is there again";
-  WaitUntilOver([&] { return tone->IsPlaying(); });
-  PlayWhole(*tone, expected, "after the server came back");
+  SilentUntilTheServerIsBack(*tone, expected, "after the server came back");
 }
 
 // A server that starts after the game made its sound backend is used once it is there.
@@ -349,14 +353,7 @@ TEST_P(SoundReal, SoundStartsWhenTheServerStartsLate) {
   std::vector<int16_t> samples;
   std::shared_ptr<Sound> tone = OpenTone("tone.wav", 440, 0.05, 0.5, &samples);
   ASSERT_NE(tone, nullptr) << "a sound should load without a server";
-  tone->Play();
-  EXPECT_TRUE(RunEventsUntil([&] { return !tone->IsPlaying(); }, 10s))
-      << "with no server a sound should not play";
-
-  RestartServer();
-  EXPECT_TRUE(PlayUntilHeard(*tone)) << "sound should start once the server is there";
-  WaitUntilOver([&] { return tone->IsPlaying(); });
-  PlayWhole(*tone, AtGain(samples, 1), "once the server is there");
+  SilentUntilTheServerIsBack(*tone, AtGain(samples, 1), "once the server is there");
 }
 
 }  // namespace
