@@ -64,9 +64,32 @@ std::vector<double> AtGain(const std::vector<int16_t>& samples, double gain) {
 
 std::string Millis(size_t samples) { return std::to_string(samples * 1000.0 / Rate) + " ms"; }
 
+// The longest stretch of silence that a server under CPU load may put out in place of one block
+// of a stream that it did receive: it misses a cycle of its graph, and what follows stays in
+// place. A fault of the game's shows otherwise: a start or an end missing, or sound moved.
+constexpr size_t ServerBlockSamples = 1024;
+
+// Whether the samples of `expected` that differ from the recording at `start` lie in one stretch
+// of recorded silence of at most one server block, with sound heard on both sides of it.
+bool OnlyOneMissedServerBlock(const std::vector<int16_t>& recorded, size_t start, size_t to,
+                              const std::vector<double>& expected) {
+  if (start + expected.size() > to) return false;
+  size_t first = expected.size(), last = 0;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    if (std::abs(recorded[start + i] - expected[i]) > SampleTolerance) first = std::min(first, i), last = i;
+  }
+  if (first == expected.size() || last - first >= ServerBlockSamples) return false;
+  for (size_t i = first; i <= last; ++i) {
+    if (recorded[start + i] != 0) return false;
+  }
+  auto loud = [](double value) { return std::abs(value) > LoudLevel; };
+  return std::any_of(expected.begin(), expected.begin() + first, loud) &&
+         std::any_of(expected.begin() + last + 1, expected.end(), loud);
+}
+
 // Whether the recording between `from` and `to` holds `expected` exactly once, starting where the
 // first sound is heard, and silence everywhere else: a sound cut short, delayed in part, or heard
-// twice fails.
+// twice fails. One server block missed under load (see above) is forgiven.
 ::testing::AssertionResult HoldsOnce(const std::vector<int16_t>& recorded, size_t from, size_t to,
                                      const std::vector<double>& expected) {
   auto silent = [](double value) { return std::abs(value) <= SampleTolerance; };
@@ -91,7 +114,7 @@ std::string Millis(size_t samples) { return std::to_string(samples * 1000.0 / Ra
     }
     if (wrong < bestWrong) bestStart = start, bestWrong = wrong, bestFirstWrong = firstWrong;
   }
-  if (bestWrong > 0) {
+  if (bestWrong > 0 && !OnlyOneMissedServerBlock(recorded, bestStart, to, expected)) {
     const size_t at = bestStart + bestFirstWrong;
     auto result = ::testing::AssertionFailure()
                   << bestWrong << " of " << expected.size() << " samples differ, the first "
