@@ -32,7 +32,7 @@ constexpr pa_usec_t kGatherUsec = 2000;
 // Silence written after the end of the mix, so that its end is played at once: a server may
 // hold back a remainder shorter than what it plays at a time (PipeWire's plays blocks of up to
 // about 20 ms for a stream that asks for this one's latency) until more comes.
-constexpr pa_usec_t kSilenceAfterUsec = 40000;
+constexpr uint64_t kSilenceBytes = uint64_t{kRate} * 40 / 1000 * kFrameBytes;  // 40 ms
 // How long the stream rests uncorked after the last sound has been heard.
 constexpr pa_usec_t kCorkAfterUsec = 1000000;
 // Without a server, a sound tries to connect again when the last try is this long ago.
@@ -283,8 +283,8 @@ class Engine {
 
     // A new stream starts with silence: PipeWire may drop what a stream plays in its first
     // blocks, while its links start.
-    const bool lead = written_ < silenceBytes_ && wanted > 0;
-    if (lead) wanted = (silenceBytes_ - written_) / kFrameBytes;
+    const bool lead = written_ < kSilenceBytes && wanted > 0;
+    if (lead) wanted = (kSilenceBytes - written_) / kFrameBytes;
     size_t frames = std::min(writable / kFrameBytes, wanted);
     if (frames == 0) return false;
     void* data = nullptr;
@@ -302,7 +302,7 @@ class Engine {
       if (v->next == v->Frames()) {
         v->phase = Voice::Phase::Draining;
         v->endsAt = written_ + count * kFrameBytes;
-        silentUntil_ = std::max(silentUntil_, v->endsAt + silenceBytes_);
+        silentUntil_ = std::max(silentUntil_, v->endsAt + kSilenceBytes);
       }
     }
     pa_stream_write(stream_, data, frames * kFrameBytes, nullptr, 0, PA_SEEK_RELATIVE);
@@ -343,7 +343,6 @@ class Engine {
         stream_, [](pa_stream*, size_t, void* self) { static_cast<Engine*>(self)->Fill(); }, this);
     pa_stream_set_underflow_callback(
         stream_, [](pa_stream*, void* self) { static_cast<Engine*>(self)->Drained(); }, this);
-    silenceBytes_ = pa_usec_to_bytes(kSilenceAfterUsec, &spec);
     const uint32_t ahead = static_cast<uint32_t>(pa_usec_to_bytes(kAheadUsec, &spec));
     // The server waits for a full buffer before it starts, and again after it ran out: so what
     // is written is never overtaken and skipped, and Run starts a shorter sound at once.
@@ -395,9 +394,8 @@ class Engine {
   bool running_ = false;        // started (Run) and not run out since
   pa_usec_t restingSince_ = 0;  // when the stream last ran out with nothing more to play
   uint64_t tlength_ = 0;
-  uint64_t written_ = 0;      // bytes written to the stream so far
-  uint64_t silentUntil_ = 0;  // the byte count up to which silence follows the sounds
-  uint64_t silenceBytes_ = 0;
+  uint64_t written_ = 0;        // bytes written to the stream so far
+  uint64_t silentUntil_ = 0;    // the byte count up to which silence follows the sounds
   std::vector<Voice*> active_;  // the voices not Idle
 };
 

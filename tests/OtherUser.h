@@ -1,7 +1,6 @@
 #pragma once
 // Another local user of the machine, the unprivileged user nobody, for tests of what the game
 // must not let other users do. Becoming that user takes root: tests skip without it.
-#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -19,15 +18,9 @@
 #include <functional>
 #include <optional>
 
-constexpr uid_t kOtherUser = 65534;
+#include "TempConfigDir.h"
 
 inline bool CanBecomeOtherUser() { return ::geteuid() == 0; }
-
-// In a child process: drops to the other user for good; False when that fails.
-inline bool BecomeOtherUser() {
-  return ::setgroups(0, nullptr) == 0 && ::setresgid(kOtherUser, kOtherUser, kOtherUser) == 0 &&
-         ::setresuid(kOtherUser, kOtherUser, kOtherUser) == 0;
-}
 
 // Runs action in a child process of the other user while this process's event loop runs (so the
 // test's own windows and servers can answer it). The child's exit status (action's result), or
@@ -36,7 +29,7 @@ inline std::optional<int> RunAsOtherUser(const std::function<int()>& action,
                                          std::chrono::seconds bound = std::chrono::seconds(60)) {
   const pid_t child = ::fork();
   if (child < 0) return std::nullopt;
-  if (child == 0) ::_exit(BecomeOtherUser() ? action() : 255);
+  if (child == 0) ::_exit(BecomeNobody() ? action() : 255);
   const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
   if (pidfd >= 0) {
     // The pidfd becomes readable when the child ends.
@@ -121,7 +114,7 @@ class OtherUsersSocket {
   // The child: becomes the other user, listens, tells 'L', answers connections until the control
   // pipe closes, then accepts what still waits and reports the count.
   [[noreturn]] static void Serve(const sockaddr_un& address, int report, int control) {
-    const int server = BecomeOtherUser() ? ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0) : -1;
+    const int server = BecomeNobody() ? ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0) : -1;
     if (server < 0 || ::bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(server, 64) != 0) {
       [[maybe_unused]] const ssize_t written = ::write(report, "F", 1);

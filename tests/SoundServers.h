@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "ScopedEnvironment.h"
+
 namespace sound_servers {
 
 using namespace std::chrono_literals;
@@ -297,16 +299,11 @@ class MonitorRecorder {
 // recorder) at the private server for the life of the object.
 class ClientEnvironment {
  public:
-  ClientEnvironment(const QString& server, const QString& config) {
-    qputenv("PULSE_SERVER", server.toUtf8());
-    qputenv("PULSE_CLIENTCONFIG", config.toUtf8());
-  }
-  ~ClientEnvironment() {
-    qunsetenv("PULSE_SERVER");
-    qunsetenv("PULSE_CLIENTCONFIG");
-  }
-  ClientEnvironment(const ClientEnvironment&) = delete;
-  ClientEnvironment& operator=(const ClientEnvironment&) = delete;
+  ClientEnvironment(const QString& server, const QString& config)
+      : server_("PULSE_SERVER", server.toStdString()), config_("PULSE_CLIENTCONFIG", config.toStdString()) {}
+
+ private:
+  ScopedEnvironment server_, config_;
 };
 
 }  // namespace sound_servers

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "ScopedEnvironment.h"
 #include "TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -30,21 +31,9 @@ inline void WriteBytes(const fs::path& path, const std::string& bytes) {
 }
 
 // Sets XDG_CONFIG_HOME to folder for its lifetime, so the store never sees the user's own.
-class ConfigHome {
+class ConfigHome : public ScopedEnvironment {
  public:
-  explicit ConfigHome(const fs::path& folder) {
-    if (const char* old = std::getenv("XDG_CONFIG_HOME")) old_ = old;
-    ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-  }
-  ConfigHome(const ConfigHome&) = delete;
-  ConfigHome& operator=(const ConfigHome&) = delete;
-  ~ConfigHome() {
-    if (old_) ::setenv("XDG_CONFIG_HOME", old_->c_str(), 1);
-    else ::unsetenv("XDG_CONFIG_HOME");
-  }
-
- private:
-  std::optional<std::string> old_;
+  explicit ConfigHome(const fs::path& folder) : ScopedEnvironment("XDG_CONFIG_HOME", folder.string()) {}
 };
 
 // Sets the file mode creation mask for its lifetime, so that the mode a new file gets is known.
@@ -100,14 +89,19 @@ inline bool HandOver(const fs::path& folder, uid_t user, gid_t group) {
   return true;
 }
 
-// In a child process: drops root, whom file permissions do not stop, for the unprivileged user
-// nobody. True when permissions then bind the process.
+// The unprivileged user nobody, whom a child of tests run as root becomes: to be bound by file
+// permissions, or to act as another local user.
 constexpr uid_t kNobody = 65534;
-inline bool BecomeBoundByPermissions() {
-  if (::geteuid() != 0) return true;
+
+// In a child process: becomes the user nobody for good; False when that fails.
+inline bool BecomeNobody() {
   return ::setgroups(0, nullptr) == 0 && ::setresgid(kNobody, kNobody, kNobody) == 0 &&
          ::setresuid(kNobody, kNobody, kNobody) == 0;
 }
+
+// In a child process: drops root, whom file permissions do not stop, for the user nobody. True
+// when permissions then bind the process.
+inline bool BecomeBoundByPermissions() { return ::geteuid() != 0 || BecomeNobody(); }
 
 // Hands folder and everything in it, for its lifetime, to the user whom BecomeBoundByPermissions
 // makes a child process, when that is not this user. Done() is False when that failed.
@@ -131,7 +125,8 @@ class HandedToBoundUser {
 // Runs action in a child process that file permissions bind: this user, or, when the tests run as
 // root, the user nobody, to whom folder and everything in it are handed for the while. The
 // child's answer; nullopt when it could not become that user.
-inline std::optional<bool> RunBoundByPermissions(const fs::path& folder, const std::function<bool()>& action) {
+inline std::optional<bool> RunBoundByPermissions(const fs::path& folder,
+                                                 const std::function<bool()>& action) {
   HandedToBoundUser handed(folder);
   if (!handed.Done()) return std::nullopt;
   pid_t child = ::fork();

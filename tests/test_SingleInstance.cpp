@@ -133,7 +133,7 @@ TEST(SingleInstance, ASecondStartFindsTheRunningCopyWhateverItsEnvironmentSays) 
 TEST(SingleInstance, TheRunningCopyListensInAPrivateFolderAndLeavesNothingBehind) {
   TempFolder own, everyones, others;
   fs::permissions(everyones.Path(), fs::perms::all);
-  const bool otherUser = CanBecomeOtherUser() && ::chown(others.Path().c_str(), kOtherUser, kOtherUser) == 0;
+  const bool otherUser = CanBecomeOtherUser() && ::chown(others.Path().c_str(), kNobody, kNobody) == 0;
   const fs::path tooLong = own.Path() / std::string(100, 'r');
   fs::create_directory(tooLong);
   struct Case {
@@ -229,7 +229,7 @@ TEST(SingleInstance, AnotherUsersSocketNeverStandsInForTheRunningCopy) {
     // The lock file names another user's socket while nothing of this user listens.
     TempConfigDir config;
     TempFolder folder;
-    ASSERT_EQ(::chown(folder.Path().c_str(), kOtherUser, kOtherUser), 0);
+    ASSERT_EQ(::chown(folder.Path().c_str(), kNobody, kNobody), 0);
     OtherUsersSocket other(folder.Path() / "socket");
     ASSERT_TRUE(other.Listening());
     LockHolder holder(config.Path(), (folder.Path() / "socket").string() + "\n");
