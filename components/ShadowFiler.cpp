@@ -98,15 +98,18 @@ bool ShadowFiler::RefShadowAvail() const { return IsShadowAvail; }
 void ShadowFiler::CleanUp() {
   if (IsShadowAvail && ItsShadowFile->Exists()) {
     // The new file takes the old one's permissions, so that a save never opens up a private file.
-    if (ItsBaseFile->Exists()) ItsShadowFile->TakePermissionsOf(*ItsBaseFile);
-    if (ItsBaseFile->Exists() && IsFsspAvail && TbExchangeFiles(ItsBaseFile, ItsShadowFile)) {
+    // When it cannot, it must not take the old file's place, and the old file is written over.
+    const bool baseExists = ItsBaseFile->Exists();
+    const bool sameMode = !baseExists || ItsShadowFile->TakePermissionsOf(*ItsBaseFile);
+    if (baseExists && sameMode && IsFsspAvail && TbExchangeFiles(ItsBaseFile, ItsShadowFile)) {
       // The shadow file now holds the old content.
       ItsShadowFile->Delete();
-    } else if (!ItsShadowFile->MoveFileTo(*ItsBaseFile)) {
+    } else if (!sameMode || !ItsShadowFile->MoveFileTo(*ItsBaseFile)) {
       // One rename puts the new content in place, replacing the old file in the same step, so
       // no moment leaves the base name without a whole content. When even that is refused (a
-      // read-only folder, say), the base file is written over in place. Only then does the
-      // shadow file go, so that failed replacements do not pile up.
+      // read-only folder, say), or the new file could not be given the old one's permissions,
+      // the base file is written over in place. Only then does the shadow file go, so that
+      // failed replacements do not pile up.
       WriteOver(*ItsBaseFile, *ItsShadowFile);
       ItsShadowFile->Delete();
     }

@@ -79,8 +79,16 @@ bool FolderItem::ExchangeWith(const FolderItem& other) const {
 
 bool FolderItem::TakePermissionsOf(const FolderItem& source) const {
   struct stat st {};
-  if (::lstat(source.path_.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  return ::fchmodat(AT_FDCWD, path_.c_str(), st.st_mode & 0777, AT_SYMLINK_NOFOLLOW) == 0;
+  if (::lstat(source.path_.c_str(), &st) != 0) return false;
+  if (!S_ISREG(st.st_mode)) return true;  // a link or a special file has no bits of its own to give
+  // fchmod on a descriptor opened without following a link: the C library carries out
+  // fchmodat's no-follow flag through /proc, which a chroot or a sandbox may lack.
+  int fd = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat own {};
+  bool set = ::fstat(fd, &own) == 0 && S_ISREG(own.st_mode) && ::fchmod(fd, st.st_mode & 0777) == 0;
+  ::close(fd);
+  return set;
 }
 
 int32_t FolderItem::MacVRefNum() const {

@@ -29,7 +29,9 @@ class FolderItem {
   // Swaps this item and other (two items of one volume) in one step, so each name then holds
   // the other's content, and flushes both folders. False where the file system cannot.
   bool ExchangeWith(const FolderItem& other) const;
-  // Gives this file the permission bits of the file source. False when it could not.
+  // Gives this file the permission bits of the file source, without following a link at either
+  // path. True when done, or when source is no regular file and so has no bits of its own to
+  // give; False when this file's bits could not be set.
   bool TakePermissionsOf(const FolderItem& source) const;
 
   // The nearest equivalents of the Mac volume reference number and directory ID: the device of

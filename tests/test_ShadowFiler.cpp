@@ -1,6 +1,17 @@
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -219,6 +230,70 @@ TEST_F(ShadowFilerTest, ReplacedFileKeepsItsPermissions) {
   WriteShadow(first, "new");
   first.CleanUp();
   EXPECT_EQ(Mode(Base()->NativePath()), 0644);
+}
+
+// In a child process: the machine as a chroot or a sandbox without /proc shows it, an empty
+// file system over /proc in a mount namespace of the child's own. Needs root.
+bool HideProc() {
+  return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         ::mount("tmpfs", "/proc", "tmpfs", 0, "size=64k") == 0;
+}
+
+// In a child process: the calls that change an open or a named file's mode fail from here on, as
+// where a security policy forbids them.
+bool RefuseModeChanges() {
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_fchmod, 2, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_fchmodat, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+  };
+  sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// Runs action in a child process after setup; the child's answer, nullopt when setup failed.
+std::optional<bool> RunInChild(bool (*setup)(), const std::function<bool()>& action) {
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(!setup() ? 2 : action() ? 0 : 1);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 2) return std::nullopt;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(ShadowFilerTest, ReplacedFileKeepsItsPermissionsWhereTheyAreHardToSet) {
+  FileModeMask mask(022);  // a new file is made 0644
+  struct Case { std::string name; bool (*setup)(); bool needsRoot; };
+  const Case cases[] = {
+      {"without /proc", HideProc, true},
+      {"mode changes refused", RefuseModeChanges, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needsRoot && ::geteuid() != 0) continue;
+    for (bool exchange : {true, false}) {
+      SCOPED_TRACE(exchange ? "exchange" : "rename");
+      WriteBytes(Base()->NativePath(), "old");
+      fs::permissions(Base()->NativePath(), fs::perms(0600));
+      std::optional<bool> saved = RunInChild(c.setup, [&] {
+        ShadowFilerProbe filer(Base());
+        filer.exchangeRefused = !exchange;
+        auto stream = BinaryStream::Create(*filer.RefShadowFile(), false);
+        if (!stream || !stream->Write("new") || !stream->Close()) return false;
+        filer.CleanUp();
+        return filer.RefStatus() == ShadowFiler::StatusCleanedUp;
+      });
+      ASSERT_TRUE(saved.has_value()) << "could not set up the child";
+      EXPECT_TRUE(*saved);
+      EXPECT_EQ(ReadBytes(Base()->NativePath()), "new");
+      EXPECT_EQ(Mode(Base()->NativePath()), 0600);
+      EXPECT_TRUE(TemporaryIsEmpty());
+    }
+  }
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to hide /proc";
 }
 
 TEST_F(ShadowFilerTest, CleanUpThatCannotReplaceTheBaseWritesItInPlace) {
