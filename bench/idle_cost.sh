@@ -2,7 +2,7 @@
 # The game's idle CPU and peak memory beside a bare Qt window that runs the same 20 ms precise
 # timer, both under one private X server (and PulseAudio server, when there is one).
 #
-#   bash bench/idle_cost.sh [RUNS]        (after bash scripts/build.sh; RUNS defaults to 5)
+#   bash bench/idle_cost.sh [RUNS]        (after bash scripts/build.sh --all; RUNS defaults to 5)
 #   ZORVANE_BEFORE=/path/to/older/zorvane bash bench/idle_cost.sh [RUNS]
 #
 # With ZORVANE_BEFORE, that build of the game (kept beside build/Resources, e.g. in build/bin)

@@ -3,8 +3,8 @@
 # with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ and runs every test there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-bash scripts/build.sh
+bash scripts/setup.sh --tests
+bash scripts/build.sh --all
 (cd build && ctest --output-on-failure --parallel "$(nproc)")
 # The sanitizer build leaves out the benchmarks and the asset generator, which no test runs.
 cmake -S . -B build-asan -G Ninja -DZORVANE_SANITIZE=ON -DZORVANE_BENCH=OFF -DZORVANE_TOOLS=OFF
