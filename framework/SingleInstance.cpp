@@ -133,8 +133,22 @@ bool UsableParent(const fs::path& parent) {
          ((st.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (st.st_mode & S_ISVTX) != 0);
 }
 
+// True only when no socket is bound at path any more: its copy was killed. A datagram connect
+// is used because it reaches no listener, so a copy that runs is not asked to come forward: the
+// system refuses it (ECONNREFUSED) when nothing is bound, and turns it down for the wrong type
+// (EPROTOTYPE) when a copy's socket lives, even one whose copy is stopped. Any other outcome may
+// hide a live socket, so it counts as one.
+bool NobodyListens(const fs::path& socket) {
+  const std::optional<sockaddr_un> address = SocketAddress(socket.string());
+  const Descriptor probe(::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+  return address && probe.Get() >= 0 &&
+         ::connect(probe.Get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 &&
+         errno == ECONNREFUSED;
+}
+
 // The socket and folder that a killed copy left, named in the lock file it held: removed when
-// both are this user's and have the shape that this code makes.
+// both are this user's, have the shape that this code makes, and nobody listens there. A copied
+// Preferences folder names the socket of the copy that runs on the original, which stays.
 void RemoveLeftover(const fs::path& socket) {
   const fs::path folder = socket.parent_path();
   const std::string name = folder.filename().string();
@@ -143,7 +157,7 @@ void RemoveLeftover(const fs::path& socket) {
   if (socket.filename() != kSocketName || name.size() != std::strlen(kFolderPattern) ||
       !name.starts_with(kFolderPrefix) || ::lstat(socket.c_str(), &s) != 0 || !S_ISSOCK(s.st_mode) ||
       !OwnedByThisUser(s) || ::lstat(folder.c_str(), &f) != 0 || !S_ISDIR(f.st_mode) || !OwnedByThisUser(f) ||
-      (f.st_mode & 07777) != 0700)
+      (f.st_mode & 07777) != 0700 || !NobodyListens(socket))
     return;
   ::unlink(socket.c_str());
   ::rmdir(folder.c_str());

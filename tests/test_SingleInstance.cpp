@@ -2,7 +2,8 @@
 // copy to the front and exits 0 at once, so the two never overwrite each other's settings. It
 // finds the running copy whatever its own environment says, says so and fails when that copy
 // cannot answer, and never takes another user's socket for the running copy; a copy that was
-// killed does not keep the next start from running.
+// killed does not keep the next start from running, and a start on a copy of the preferences
+// folder leaves the running copy's socket alone.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -321,6 +322,52 @@ TEST(SingleInstance, AKilledCopyDoesNotKeepTheNextStartFromRunning) {
   next.Signal(SIGTERM);
   ASSERT_TRUE(next.WaitForNormalExit());
   EXPECT_EQ(next.ExitCode(), 0);
+}
+
+TEST(SingleInstance, ACopiedPreferencesFolderLeavesTheRunningCopyAlone) {
+  // A copy of the folder (cp -a, or a backup put back elsewhere) carries the running copy's
+  // lock file and the socket path recorded in it, as if a killed copy had left it there. A
+  // running copy that is stopped (SIGSTOP) cannot answer, yet it still runs.
+  struct Case {
+    const char* name;
+    bool stopped;
+  };
+  for (const Case& c : {Case{"a running copy", false}, Case{"a stopped copy", true}}) {
+    TempConfigDir config;
+    GameProcess first(config.Path());
+    ASSERT_TRUE(first.Start()) << c.name;
+    ASSERT_TRUE(first.WaitUntilHandling(SIGTERM)) << c.name;
+    const fs::path socket = RecordedSocket(config.Path());
+    ASSERT_TRUE(fs::exists(socket)) << c.name << ": no socket at [" << socket << "]";
+    TempFolder copied;
+    fs::copy(config.Path(), copied.Path(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    ASSERT_EQ(RecordedSocket(copied.Path()), socket) << c.name;
+    if (c.stopped) first.Signal(SIGSTOP);
+
+    // The copied folder is other preferences: a start on it runs as their own running copy.
+    GameProcess onCopy(copied.Path());
+    ASSERT_TRUE(onCopy.Start()) << c.name;
+    ASSERT_TRUE(onCopy.WaitUntilHandling(SIGTERM))
+        << c.name << ": the start on the copied folder did not run";
+    EXPECT_NE(RecordedSocket(copied.Path()), socket) << c.name;
+    if (c.stopped) first.Signal(SIGCONT);
+    EXPECT_TRUE(fs::exists(socket)) << c.name << ": the running copy's socket was removed";
+
+    // The first copy still answers a start on its own folder.
+    GameProcess second(config.Path());
+    StartSecond(second, {});
+    ASSERT_TRUE(second.WaitForNormalExit(std::chrono::seconds(120)))
+        << c.name << ": the second start went on running";
+    EXPECT_EQ(second.ExitCode(), 0) << c.name;
+    EXPECT_EQ(second.StandardError(), "") << c.name;
+
+    for (GameProcess* game : {&first, &onCopy}) {
+      game->Signal(SIGTERM);
+      ASSERT_TRUE(game->WaitForNormalExit()) << c.name;
+      EXPECT_EQ(game->ExitCode(), 0) << c.name;
+    }
+  }
 }
 
 }  // namespace
