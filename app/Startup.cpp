@@ -56,7 +56,8 @@ int RunZorvane(int& argc, char** argv) {
   InitFileTypes();
   std::unique_ptr<Appl> app = NewAppInstance();
   ApplicationAddMenuHandlers(*app);
-  // A logout or a closed session quits as the Quit command does, so the preferences are saved.
+  // A logout, a closed session or Ctrl-C quits as the Quit command does, so the preferences are
+  // saved.
   QuitOnSignals quitOnSignals;
   MainWindow::Instance();
   const int status = app->Run();

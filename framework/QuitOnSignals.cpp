@@ -12,7 +12,7 @@
 #include "framework/Application.h"
 
 namespace {
-constexpr int kSignals[] = {SIGTERM, SIGHUP};
+constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
 // The pipe's write end, for the handler; -1 while no QuitOnSignals lives.
 volatile sig_atomic_t wakeFd = -1;
@@ -52,7 +52,8 @@ QuitOnSignals::QuitOnSignals() : data_(std::make_unique<Data>()) {
   action.sa_flags = SA_RESTART;
   for (int sig : kSignals) {
     // A signal ignored at start stays ignored: nohup starts the game with SIGHUP ignored so that
-    // it outlives its terminal.
+    // it outlives its terminal, and a shell without job control starts a background job with
+    // SIGINT ignored so that Ctrl-C there leaves it alone.
     struct sigaction before {};
     if (::sigaction(sig, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
     if (::sigaction(sig, &action, nullptr) == 0) data_->taken.emplace_back(sig, before);

@@ -1,8 +1,8 @@
 #pragma once
 // The real game, <build>/bin/zorvane, run as a process of its own on the offscreen platform with
-// a Preferences folder of the test's choosing. It starts with SIGTERM and SIGHUP at their default
-// handling, whatever the test program inherited, unless the test ignores one of them. Killed if
-// it still runs when the test ends.
+// a Preferences folder of the test's choosing. It starts with SIGTERM, SIGHUP and SIGINT at their
+// default handling, whatever the test program inherited, unless the test ignores one of them.
+// Killed if it still runs when the test ends.
 #include <signal.h>
 
 #include <QEventLoop>
@@ -27,7 +27,7 @@ class GameProcess {
     process_.setProcessChannelMode(QProcess::ForwardedChannels);
     // Runs in the child between fork and exec: only async-signal-safe calls.
     process_.setChildProcessModifier([this] {
-      for (int sig : {SIGTERM, SIGHUP}) ::signal(sig, sig == ignoredAtStart_ ? SIG_IGN : SIG_DFL);
+      for (int sig : {SIGTERM, SIGHUP, SIGINT}) ::signal(sig, sig == ignoredAtStart_ ? SIG_IGN : SIG_DFL);
     });
   }
   ~GameProcess() {
@@ -48,7 +48,8 @@ class GameProcess {
     else
       environment_.remove(name);
   }
-  // Before Start: the game starts with sig ignored, as nohup starts a program with SIGHUP ignored.
+  // Before Start: the game starts with sig ignored, as nohup starts a program with SIGHUP ignored
+  // and a shell without job control starts a background job with SIGINT ignored.
   void IgnoreAtStart(int sig) { ignoredAtStart_ = sig; }
   // Before Start: the game's stderr is kept for StandardError() instead of passed through.
   void CaptureStandardError() { process_.setProcessChannelMode(QProcess::ForwardedOutputChannel); }

@@ -1,7 +1,8 @@
-// A logout or a closed session (SIGTERM, SIGHUP) ends the real game through its normal quit:
-// the Close event saves the preferences and the game exits 0 instead of dying unsaved. A signal
-// that was ignored when the game started (nohup ignores SIGHUP) stays ignored, and the handling
-// found at start comes back when the game lets go of the signals.
+// A logout or a closed session (SIGTERM, SIGHUP) or Ctrl-C in the terminal that started it
+// (SIGINT) ends the real game through its normal quit: the Close event saves the preferences and
+// the game exits 0 instead of dying unsaved. A signal that was ignored when the game started
+// (nohup ignores SIGHUP, a shell's background job SIGINT) stays ignored, and the handling found at
+// start comes back when the game lets go of the signals.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -31,9 +32,9 @@ void ExpectQuitAndSavedOn(GameProcess& game, int sig, const fs::path& config, co
   EXPECT_EQ(ReadBytes(config / kFile), "00C99990") << name;
 }
 
-TEST(QuitSignals, TheGameSavesAndExitsNormallyOnSigtermAndSighup) {
+TEST(QuitSignals, TheGameSavesAndExitsNormallyOnSigtermSighupAndSigint) {
   struct Case { const char* name; int sig; };
-  for (const Case c : {Case{"SIGTERM", SIGTERM}, Case{"SIGHUP", SIGHUP}}) {
+  for (const Case c : {Case{"SIGTERM", SIGTERM}, Case{"SIGHUP", SIGHUP}, Case{"SIGINT", SIGINT}}) {
     TempConfigDir config;
     StoreEarlierPreferences();
     GameProcess game(config.Path());
@@ -50,9 +51,11 @@ TEST(QuitSignals, ASignalIgnoredAtStartStaysIgnoredAndTheOtherStillQuits) {
     const char* quit;
     int quitSig;
   };
-  // nohup's case first: SIGHUP ignored, so the game outlives its terminal.
+  // nohup's case first: SIGHUP ignored, so the game outlives its terminal. Then a background job
+  // of a shell without job control: SIGINT ignored, so Ctrl-C at that shell leaves the game alone.
   for (const Case c :
-       {Case{"SIGHUP", SIGHUP, "SIGTERM", SIGTERM}, Case{"SIGTERM", SIGTERM, "SIGHUP", SIGHUP}}) {
+       {Case{"SIGHUP", SIGHUP, "SIGTERM", SIGTERM}, Case{"SIGINT", SIGINT, "SIGTERM", SIGTERM},
+        Case{"SIGTERM", SIGTERM, "SIGINT", SIGINT}, Case{"SIGTERM", SIGTERM, "SIGHUP", SIGHUP}}) {
     TempConfigDir config;
     StoreEarlierPreferences();
     GameProcess game(config.Path());
@@ -75,14 +78,14 @@ TEST(QuitSignals, ASignalIgnoredAtStartStaysIgnoredAndTheOtherStillQuits) {
   }
 }
 
-// The handling of SIGTERM and SIGHUP in this test program, put back when it goes.
+// The handling of SIGTERM, SIGHUP and SIGINT in this test program, put back when it goes.
 class SignalHandling {
  public:
   SignalHandling() {
-    for (int i = 0; i < 2; ++i) ::sigaction(kSignals[i], nullptr, &saved_[i]);
+    for (int i = 0; i < 3; ++i) ::sigaction(kSignals[i], nullptr, &saved_[i]);
   }
   ~SignalHandling() {
-    for (int i = 0; i < 2; ++i) ::sigaction(kSignals[i], &saved_[i], nullptr);
+    for (int i = 0; i < 3; ++i) ::sigaction(kSignals[i], &saved_[i], nullptr);
   }
   SignalHandling(const SignalHandling&) = delete;
   SignalHandling& operator=(const SignalHandling&) = delete;
@@ -94,8 +97,8 @@ class SignalHandling {
   }
 
  private:
-  static constexpr int kSignals[2] = {SIGTERM, SIGHUP};
-  struct sigaction saved_[2]{};
+  static constexpr int kSignals[3] = {SIGTERM, SIGHUP, SIGINT};
+  struct sigaction saved_[3]{};
 };
 
 volatile sig_atomic_t termsSeen = 0;
@@ -104,6 +107,7 @@ void CountTerm(int) { termsSeen = termsSeen + 1; }
 TEST(QuitSignals, TheHandlingFoundAtStartComesBackWhenTheyGo) {
   SignalHandling restoreAfterTest;
   ::signal(SIGHUP, SIG_IGN);
+  ::signal(SIGINT, SIG_DFL);
   struct sigaction own {};
   own.sa_handler = CountTerm;
   sigemptyset(&own.sa_mask);
@@ -115,8 +119,10 @@ TEST(QuitSignals, TheHandlingFoundAtStartComesBackWhenTheyGo) {
     QuitOnSignals quitOnSignals;
     EXPECT_EQ(SignalHandling::Of(SIGHUP).sa_handler, SIG_IGN) << "SIGHUP, ignored at start, is handled";
     EXPECT_NE(SignalHandling::Of(SIGTERM).sa_handler, CountTerm) << "SIGTERM is not taken over";
+    EXPECT_NE(SignalHandling::Of(SIGINT).sa_handler, SIG_DFL) << "SIGINT is not taken over";
   }
   EXPECT_EQ(SignalHandling::Of(SIGHUP).sa_handler, SIG_IGN);
+  EXPECT_EQ(SignalHandling::Of(SIGINT).sa_handler, SIG_DFL) << "SIGINT's default handling did not come back";
   const struct sigaction term = SignalHandling::Of(SIGTERM);
   EXPECT_EQ(term.sa_handler, CountTerm) << "the earlier SIGTERM handler did not come back";
   EXPECT_TRUE(term.sa_flags & SA_RESTART);
