@@ -6,14 +6,16 @@
 // that point are over. Once nothing has played for a second the stream is corked: the server
 // then has nothing to play and the device may sleep. Sounds that follow each other more
 // closely, as the keep-alive does, find it uncorked and spare the server two requests and their
-// answers per sound. With no server, sounds are silent; a sound played then connects again, at
-// most every few seconds. The connection is never waited for and never starts a server.
+// answers per sound. With no server, or when the server ends the stream (as when its only sink
+// goes away), sounds are silent; a sound played then connects again, at most every few seconds.
+// The connection is never waited for and never starts a server.
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "framework/SoundBackend.h"
@@ -206,26 +208,29 @@ class Engine {
     Disconnect();
   }
 
+  // Lets go of the connection. Safe to re-enter: libpulse cannot clear the callbacks of a stream
+  // that has failed, and disconnecting the context reports on that stream once more; everything
+  // is taken out of the members first, so such a report finds nothing left to release.
   void Disconnect() {
-    if (wake_) pa_threaded_mainloop_get_api(loop_)->time_free(wake_);
-    wake_ = nullptr;
-    if (stream_) {
-      pa_stream_set_state_callback(stream_, nullptr, nullptr);
-      pa_stream_set_write_callback(stream_, nullptr, nullptr);
-      pa_stream_set_underflow_callback(stream_, nullptr, nullptr);
-      if (pa_stream_get_state(stream_) == PA_STREAM_READY) pa_stream_disconnect(stream_);
-      pa_stream_unref(stream_);
-      stream_ = nullptr;
-    }
-    if (context_) {
-      pa_context_set_state_callback(context_, nullptr, nullptr);
-      pa_context_disconnect(context_);
-      pa_context_unref(context_);
-      context_ = nullptr;
-    }
+    pa_time_event* wake = std::exchange(wake_, nullptr);
+    pa_stream* stream = std::exchange(stream_, nullptr);
+    pa_context* context = std::exchange(context_, nullptr);
     corked_ = true;
     running_ = false;
     written_ = silentUntil_ = 0;
+    if (wake) pa_threaded_mainloop_get_api(loop_)->time_free(wake);
+    if (stream) {
+      pa_stream_set_state_callback(stream, nullptr, nullptr);
+      pa_stream_set_write_callback(stream, nullptr, nullptr);
+      pa_stream_set_underflow_callback(stream, nullptr, nullptr);
+      if (pa_stream_get_state(stream) == PA_STREAM_READY) pa_stream_disconnect(stream);
+      pa_stream_unref(stream);
+    }
+    if (context) {
+      pa_context_set_state_callback(context, nullptr, nullptr);
+      pa_context_disconnect(context);
+      pa_context_unref(context);
+    }
   }
 
   void WakeAt(pa_usec_t time) { pa_context_rttime_restart(context_, wake_, time); }
@@ -340,9 +345,17 @@ class Engine {
     if (!stream_) return Fail();
     pa_stream_set_state_callback(stream_, &Engine::StreamChanged, this);
     pa_stream_set_write_callback(
-        stream_, [](pa_stream*, size_t, void* self) { static_cast<Engine*>(self)->Fill(); }, this);
+        stream_,
+        [](pa_stream* stream, size_t, void* self) {
+          if (Engine* engine = Of(stream, self)) engine->Fill();
+        },
+        this);
     pa_stream_set_underflow_callback(
-        stream_, [](pa_stream*, void* self) { static_cast<Engine*>(self)->Drained(); }, this);
+        stream_,
+        [](pa_stream* stream, void* self) {
+          if (Engine* engine = Of(stream, self)) engine->Drained();
+        },
+        this);
     const uint32_t ahead = static_cast<uint32_t>(pa_usec_to_bytes(kAheadUsec, &spec));
     // The server waits for a full buffer before it starts, and again after it ran out: so what
     // is written is never overtaken and skipped, and Run starts a shorter sound at once.
@@ -353,8 +366,16 @@ class Engine {
       Fail();
   }
 
+  // The engine whose current stream this is; nullptr for a stream it has let go of, on which
+  // libpulse may still report.
+  static Engine* Of(pa_stream* stream, void* self) {
+    auto* engine = static_cast<Engine*>(self);
+    return stream == engine->stream_ ? engine : nullptr;
+  }
+
   static void ContextChanged(pa_context* context, void* self) {
     auto& engine = *static_cast<Engine*>(self);
+    if (context != engine.context_) return;  // one it has let go of
     switch (pa_context_get_state(context)) {
       case PA_CONTEXT_READY:
         return engine.OpenStream();
@@ -367,14 +388,15 @@ class Engine {
   }
 
   static void StreamChanged(pa_stream* stream, void* self) {
-    auto& engine = *static_cast<Engine*>(self);
+    Engine* engine = Of(stream, self);
+    if (!engine) return;
     switch (pa_stream_get_state(stream)) {
       case PA_STREAM_READY:
-        if (const pa_buffer_attr* attr = pa_stream_get_buffer_attr(stream)) engine.tlength_ = attr->tlength;
-        return engine.Fill();  // the sounds played while connecting
+        if (const pa_buffer_attr* attr = pa_stream_get_buffer_attr(stream)) engine->tlength_ = attr->tlength;
+        return engine->Fill();  // the sounds played while connecting
       case PA_STREAM_FAILED:
       case PA_STREAM_TERMINATED:
-        return engine.Fail();
+        return engine->Fail();
       default:
         return;
     }

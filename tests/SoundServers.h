@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -58,9 +59,12 @@ inline const char* Name(ServerKind kind) {
 }
 inline void PrintTo(ServerKind kind, std::ostream* out) { *out << Name(kind); }
 
+// Whether a server starts with its null sink or with no sink at all.
+enum class Sink { Loaded, None };
+
 // A sound server of our own with one null sink of 44.1 kHz that never rewinds (so its monitor
 // records exactly what was played), reachable only through its own socket. It can be killed
-// and started again at the same address.
+// and started again at the same address, and its sink unloaded and loaded again.
 class PrivateSoundServer {
  public:
   explicit PrivateSoundServer(ServerKind kind) : kind_(kind) {}
@@ -68,15 +72,36 @@ class PrivateSoundServer {
   PrivateSoundServer(const PrivateSoundServer&) = delete;
   PrivateSoundServer& operator=(const PrivateSoundServer&) = delete;
 
-  // Starts the server and waits until it accepts clients and plays into the null sink; on
-  // failure `why` says what went wrong.
-  bool Start(std::string& why) {
+  // Starts the server and waits until it accepts clients and, with its sink, plays into the null
+  // sink; on failure `why` says what went wrong.
+  bool Start(std::string& why, Sink sink = Sink::Loaded) {
     if (!dir_.isValid() || !QDir(dir_.path()).mkpath("runtime") ||
         !QFile::setPermissions(Runtime(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
       return (why = "cannot make a runtime folder"), false;
-    const bool started = kind_ == ServerKind::PulseAudio ? StartPulseAudio(why) : StartPipeWire(why);
+    const bool started = (kind_ == ServerKind::PulseAudio ? StartPulseAudio(why) : StartPipeWire(why)) &&
+                         (sink == Sink::None || LoadSink(why));
     if (!started) Stop();
     return started;
+  }
+
+  // Loads the null sink and waits until the server plays into it by default.
+  bool LoadSink(std::string& why) {
+    if (!Pactl({"load-module", "module-null-sink", QString("sink_name=%1").arg(SinkName),
+                QString("rate=%1").arg(Rate), "norewinds=1"}))
+      return (why = "cannot load a null sink: " + Log().toStdString()), false;
+    // PipeWire's session manager has taken the null sink as the default once the server says so.
+    Pactl({"set-default-sink", SinkName});
+    if (!RunEventsUntil([&] { return AnyEnded() || Pactl({"get-default-sink"}) == SinkName; }, 20s) ||
+        AnyEnded())
+      return (why = "the null sink did not become the default: " + Log().toStdString()), false;
+    return true;
+  }
+
+  // Unloads the null sink, as when the only output device goes away: the server has no sink then.
+  bool UnloadSink(std::string& why) {
+    if (!Pactl({"unload-module", "module-null-sink"}))
+      return (why = "cannot unload the null sink: " + Log().toStdString()), false;
+    return true;
   }
 
   // Ends the server at once, as a crash would (SIGKILL), leaving its socket file behind.
@@ -107,8 +132,8 @@ class PrivateSoundServer {
     return path;
   }
 
-  // What `pactl ARGS` prints for this server (in the C locale); empty when it fails.
-  QString Pactl(const QStringList& args) const {
+  // What `pactl ARGS` prints for this server (in the C locale); nothing when it fails.
+  std::optional<QString> Pactl(const QStringList& args) const {
     QProcess pactl;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("LC_ALL", "C");
@@ -118,7 +143,7 @@ class PrivateSoundServer {
         pactl.exitCode() != 0) {
       pactl.kill();
       pactl.waitForFinished(5000);
-      return {};
+      return std::nullopt;
     }
     return QString::fromUtf8(pactl.readAllStandardOutput()).trimmed();
   }
@@ -171,13 +196,12 @@ class PrivateSoundServer {
   bool StartPulseAudio(std::string& why) {
     const QString program = Program("pulseaudio", why);
     if (program.isEmpty()) return false;
-    // -n: no default configuration script; every module is named here. --system=false keeps
-    // it a per-user server even when the tests run as root (it only warns then).
+    // -n: no default configuration script; every module is named here or loaded later.
+    // --system=false keeps it a per-user server even when the tests run as root (it only warns then).
     QProcess& server = Launch(
         program, {"-n", "--daemonize=no", "--system=false", "--use-pid-file=no", "--exit-idle-time=-1",
                   "--disallow-exit", "--disable-shm=yes", "--realtime=no", "--high-priority=no",
                   "--log-target=stderr", "--log-level=info",
-                  QString("--load=module-null-sink sink_name=%1 rate=%2 norewinds=1").arg(SinkName).arg(Rate),
                   "--load=module-native-protocol-unix auth-anonymous=1 socket=" + Runtime() + "/native"});
     QByteArray log;
     const bool ready = RunEventsUntil(
@@ -227,17 +251,8 @@ class PrivateSoundServer {
       return (why = "pipewire did not start: " + Log().toStdString()), false;
     Launch(programs[1], {});
     Launch(programs[2], {});
-    if (!RunEventsUntil([&] { return AnyEnded() || !Pactl({"info"}).isEmpty(); }, 20s) || AnyEnded())
+    if (!RunEventsUntil([&] { return AnyEnded() || Pactl({"info"}).has_value(); }, 20s) || AnyEnded())
       return (why = "pipewire-pulse did not start: " + Log().toStdString()), false;
-    if (Pactl({"load-module", "module-null-sink", QString("sink_name=%1").arg(SinkName),
-               QString("rate=%1").arg(Rate), "norewinds=1"})
-            .isEmpty())
-      return (why = "pipewire-pulse cannot load a null sink: " + Log().toStdString()), false;
-    // The session manager has taken the null sink as the default once the server says so.
-    Pactl({"set-default-sink", SinkName});
-    if (!RunEventsUntil([&] { return AnyEnded() || Pactl({"get-default-sink"}) == SinkName; }, 20s) ||
-        AnyEnded())
-      return (why = "wireplumber did not take the null sink: " + Log().toStdString()), false;
     return true;
   }
 

@@ -1,7 +1,8 @@
 // Plays real WAVs through the game's sound backend into a private sound server whose only sink is
 // a null sink, records that sink's monitor, and compares what came out with the WAV's samples at
 // the expected gain. Every case runs against a PulseAudio server and against a PipeWire server
-// with its PulseAudio service; a case is skipped when its server cannot be started.
+// with its PulseAudio service, and also when the server or its only sink goes away and comes back.
+// A case is skipped when its server cannot be started.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -160,6 +161,13 @@ class SoundReal : public ::testing::TestWithParam<ServerKind> {
     ASSERT_TRUE(StartRecording(why)) << why;
   }
 
+  // Loads the null sink again after it was unloaded, with a new recording.
+  void LoadSink() {
+    std::string why;
+    ASSERT_TRUE(server_.LoadSink(why)) << why;
+    ASSERT_TRUE(StartRecording(why)) << why;
+  }
+
   const std::vector<int16_t>& Samples() { return recorder_->Samples(); }
 
   // A tone written as a WAV file in the temporary folder and opened; `samples` receives its samples.
@@ -208,19 +216,33 @@ class SoundReal : public ::testing::TestWithParam<ServerKind> {
     return mark;
   }
 
-  // With no server the sound is not heard; once the server is there again it is, whole.
-  void SilentUntilTheServerIsBack(Sound& tone, const std::vector<double>& expected, const std::string& when) {
+  // Plays a long sound and, once it is heard, does `takeAway`: the sound should end.
+  void EndsWhenTakenAway(Sound& longTone, const std::string& what, const std::function<void()>& takeAway) {
+    const size_t mark = Samples().size();
+    longTone.Play();
+    ASSERT_TRUE(WaitUntilHeard(mark, 0.1)) << "the long sound was not heard";
+    takeAway();
+    EXPECT_TRUE(RunEventsUntil([&] { return !longTone.IsPlaying(); }, 10s))
+        << "the sound playing when " << what << " should end";
+  }
+
+  // With no server, or no sink, the sound is not heard; once `bringBack` has made the server
+  // whole again it is, whole.
+  void SilentUntilBack(Sound& tone, const std::vector<double>& expected, const std::string& when,
+                       const std::function<void()>& bringBack) {
     tone.Play();
     EXPECT_TRUE(RunEventsUntil([&] { return !tone.IsPlaying(); }, 10s))
-        << "with no server a sound should not play";
-    RestartServer();
+        << "with nowhere to play, a sound should not play";
+    bringBack();
     EXPECT_TRUE(PlayUntilHeard(tone)) << "sound should come back " << when;
     WaitUntilOver([&] { return tone.IsPlaying(); });
     PlayWhole(tone, expected, when);
   }
 
   // What the server says of the game's playback stream.
-  bool Corked() const { return server_.Pactl({"list", "sink-inputs"}).contains("Corked: yes"); }
+  bool Corked() const {
+    return server_.Pactl({"list", "sink-inputs"}).value_or(QString()).contains("Corked: yes");
+  }
 
   PrivateSoundServer server_{GetParam()};
   std::optional<ClientEnvironment> client_;
@@ -360,14 +382,8 @@ TEST_P(SoundReal, SoundComesBackWhenTheServerIsKilledAndStartedAgain) {
   ASSERT_TRUE(tone && longTone);
   const std::vector<double> expected = AtGain(samples, 1);
   PlayWhole(*tone, expected, "before the server is killed");
-
-  const size_t mark = Samples().size();
-  longTone->Play();
-  ASSERT_TRUE(WaitUntilHeard(mark, 0.1)) << "the long sound was not heard";
-  server_.Kill();
-  EXPECT_TRUE(RunEventsUntil([&] { return !longTone->IsPlaying(); }, 10s))
-      << "the sound playing when the server went away should end";
-  SilentUntilTheServerIsBack(*tone, expected, "after the server came back");
+  EndsWhenTakenAway(*longTone, "the server went away", [&] { server_.Kill(); });
+  SilentUntilBack(*tone, expected, "after the server came back", [&] { RestartServer(); });
 }
 
 // A server that starts after the game made its sound backend is used once it is there.
@@ -376,7 +392,36 @@ TEST_P(SoundReal, SoundStartsWhenTheServerStartsLate) {
   std::vector<int16_t> samples;
   std::shared_ptr<Sound> tone = OpenTone("tone.wav", 440, 0.05, 0.5, &samples);
   ASSERT_NE(tone, nullptr) << "a sound should load without a server";
-  SilentUntilTheServerIsBack(*tone, AtGain(samples, 1), "once the server is there");
+  SilentUntilBack(*tone, AtGain(samples, 1), "once the server is there", [&] { RestartServer(); });
+}
+
+// When the only sink goes away under a playing sound, as when the only output device is unplugged,
+// the sound ends and the game goes on, silent; once a sink is there again, sounds are heard again,
+// whole.
+TEST_P(SoundReal, SoundComesBackWhenTheOnlySinkIsUnloadedAndLoadedAgain) {
+  std::vector<int16_t> samples;
+  std::shared_ptr<Sound> tone = OpenTone("tone.wav", 440, 0.05, 0.5, &samples);
+  std::shared_ptr<Sound> longTone = OpenTone("long.wav", 330, 3, 0.5);
+  ASSERT_TRUE(tone && longTone);
+  const std::vector<double> expected = AtGain(samples, 1);
+  PlayWhole(*tone, expected, "before the sink is unloaded");
+  EndsWhenTakenAway(*longTone, "the sink went away", [&] {
+    std::string why;
+    ASSERT_TRUE(server_.UnloadSink(why)) << why;
+  });
+  SilentUntilBack(*tone, expected, "once a sink is there again", [&] { LoadSink(); });
+}
+
+// A server with no sink at all when the game first connects leaves the game silent, and the
+// sink loaded later is used.
+TEST_P(SoundReal, SoundStartsWhenASinkIsLoadedIntoAServerThatHadNone) {
+  server_.Stop();
+  std::string why;
+  ASSERT_TRUE(server_.Start(why, Sink::None)) << why;
+  std::vector<int16_t> samples;
+  std::shared_ptr<Sound> tone = OpenTone("tone.wav", 440, 0.05, 0.5, &samples);
+  ASSERT_NE(tone, nullptr) << "a sound should load without a sink";
+  SilentUntilBack(*tone, AtGain(samples, 1), "once a sink is there", [&] { LoadSink(); });
 }
 
 }  // namespace
