@@ -59,12 +59,27 @@ inline const char* Name(ServerKind kind) {
 }
 inline void PrintTo(ServerKind kind, std::ostream* out) { *out << Name(kind); }
 
+// The programs that run and drive a server of this kind, the recorder's included.
+inline std::vector<std::string> Programs(ServerKind kind) {
+  if (kind == ServerKind::PulseAudio) return {"pulseaudio", "pactl", "parec"};
+  return {"pipewire", "wireplumber", "pipewire-pulse", "pactl", "parec"};
+}
+
+// Those of them that are not on the PATH.
+inline std::vector<std::string> MissingPrograms(ServerKind kind) {
+  std::vector<std::string> missing;
+  for (const std::string& name : Programs(kind))
+    if (QStandardPaths::findExecutable(QString::fromStdString(name)).isEmpty()) missing.push_back(name);
+  return missing;
+}
+
 // Whether a server starts with its null sink or with no sink at all.
 enum class Sink { Loaded, None };
 
 // A sound server of our own with one null sink of 44.1 kHz that never rewinds (so its monitor
 // records exactly what was played), reachable only through its own socket. It can be killed
-// and started again at the same address, and its sink unloaded and loaded again.
+// and started again at the same address, and its sink unloaded and loaded again. Its programs
+// (MissingPrograms) are on the PATH.
 class PrivateSoundServer {
  public:
   explicit PrivateSoundServer(ServerKind kind) : kind_(kind) {}
@@ -187,22 +202,15 @@ class PrivateSoundServer {
     return log;
   }
 
-  static QString Program(const char* name, std::string& why) {
-    const QString program = QStandardPaths::findExecutable(name);
-    if (program.isEmpty()) why = std::string(name) + " is not installed";
-    return program;
-  }
-
   bool StartPulseAudio(std::string& why) {
-    const QString program = Program("pulseaudio", why);
-    if (program.isEmpty()) return false;
     // -n: no default configuration script; every module is named here or loaded later.
     // --system=false keeps it a per-user server even when the tests run as root (it only warns then).
-    QProcess& server = Launch(
-        program, {"-n", "--daemonize=no", "--system=false", "--use-pid-file=no", "--exit-idle-time=-1",
-                  "--disallow-exit", "--disable-shm=yes", "--realtime=no", "--high-priority=no",
-                  "--log-target=stderr", "--log-level=info",
-                  "--load=module-native-protocol-unix auth-anonymous=1 socket=" + Runtime() + "/native"});
+    QProcess& server =
+        Launch("pulseaudio",
+               {"-n", "--daemonize=no", "--system=false", "--use-pid-file=no", "--exit-idle-time=-1",
+                "--disallow-exit", "--disable-shm=yes", "--realtime=no", "--high-priority=no",
+                "--log-target=stderr", "--log-level=info",
+                "--load=module-native-protocol-unix auth-anonymous=1 socket=" + Runtime() + "/native"});
     QByteArray log;
     const bool ready = RunEventsUntil(
         [&] {
@@ -223,11 +231,6 @@ class PrivateSoundServer {
   }
 
   bool StartPipeWire(std::string& why) {
-    QStringList programs;
-    for (const char* name : {"pipewire", "wireplumber", "pipewire-pulse"}) {
-      programs << Program(name, why);
-      if (programs.back().isEmpty()) return false;
-    }
     // The graph runs at the sink's rate, so nothing is resampled; nothing uses D-Bus, and the
     // session manager looks for no devices.
     const bool configured =
@@ -245,12 +248,12 @@ class PrivateSoundServer {
 
     // The PulseAudio service and the session manager connect to the PipeWire server's socket.
     QFile::remove(Runtime() + "/pipewire-0");  // left by a server that was killed
-    Launch(programs[0], {});
+    Launch("pipewire", {});
     if (!RunEventsUntil([&] { return AnyEnded() || QFile::exists(Runtime() + "/pipewire-0"); }, 20s) ||
         AnyEnded())
       return (why = "pipewire did not start: " + Log().toStdString()), false;
-    Launch(programs[1], {});
-    Launch(programs[2], {});
+    Launch("wireplumber", {});
+    Launch("pipewire-pulse", {});
     if (!RunEventsUntil([&] { return AnyEnded() || Pactl({"info"}).has_value(); }, 20s) || AnyEnded())
       return (why = "pipewire-pulse did not start: " + Log().toStdString()), false;
     return true;
@@ -269,11 +272,9 @@ class MonitorRecorder {
   ~MonitorRecorder() { StopProcess(recorder_); }
 
   bool Start(const QString& server, std::string& why) {
-    const QString program = QStandardPaths::findExecutable("parec");
-    if (program.isEmpty()) return (why = "parec is not installed"), false;
     const QString path = dir_.filePath("monitor.raw");
     recorder_.setStandardOutputFile(path);
-    recorder_.start(program,
+    recorder_.start("parec",
                     {"--server=" + server, QString("--device=%1.monitor").arg(SinkName), "--raw",
                      "--format=s16le", "--channels=2", QString("--rate=%1").arg(Rate), "--latency-msec=20"});
     // The monitor streams silence all the time, so audio arriving means the recording runs.

@@ -2,14 +2,18 @@
 // a null sink, records that sink's monitor, and compares what came out with the WAV's samples at
 // the expected gain. Every case runs against a PulseAudio server and against a PipeWire server
 // with its PulseAudio service, and also when the server or its only sink goes away and comes back.
-// A case is skipped when its server cannot be started.
+// The cases of a server whose programs are not installed are skipped, naming the missing programs;
+// with ZORVANE_REQUIRE_SOUND_SERVERS=1 (as on CI) they fail instead. An installed server that does
+// not start fails its cases.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
+#include <string_view>
 
 #include "SoundServers.h"
 #include "SoundTestSupport.h"
@@ -132,19 +136,33 @@ bool OnlyOneMissedServerBlock(const std::vector<int16_t>& recorded, size_t start
   return ::testing::AssertionSuccess();
 }
 
-// The private server and its recording, and a temporary folder for the sounds; the case is
-// skipped when the server cannot start.
+// Whether a server whose programs are missing fails its cases instead of skipping them.
+bool ServersRequired() {
+  const char* required = std::getenv("ZORVANE_REQUIRE_SOUND_SERVERS");
+  return required && std::string_view(required) == "1";
+}
+
+// The private server and its recording, and a temporary folder for the sounds. A case is skipped
+// when its server's programs are not installed (a failure with ZORVANE_REQUIRE_SOUND_SERVERS=1);
+// a server that is installed and does not start fails it.
 class SoundReal : public ::testing::TestWithParam<ServerKind> {
  protected:
   void SetUp() override {
+    if (const std::vector<std::string> missing = MissingPrograms(GetParam()); !missing.empty()) {
+      std::string names;
+      for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
+      if (ServersRequired())
+        FAIL() << "programs for " << Name(GetParam()) << " not installed: " << names
+               << " (ZORVANE_REQUIRE_SOUND_SERVERS=1 requires every server)";
+      GTEST_SKIP() << "programs for " << Name(GetParam()) << " not installed: " << names;
+    }
     std::string why;
-    if (!server_.Start(why))
-      GTEST_SKIP() << "no private " << Name(GetParam()) << " server for real sound: " << why;
+    ASSERT_TRUE(server_.Start(why)) << "the private " << Name(GetParam()) << " server did not start: " << why;
     // The sound backend reads these when it connects, which is at the first sound it opens: a
     // fresh backend per test, as each test has a server of its own.
     client_.emplace(server_.Address(), server_.ClientConfig());
     SetSoundBackend(nullptr);
-    if (!StartRecording(why)) GTEST_SKIP() << "cannot record the private server: " << why;
+    ASSERT_TRUE(StartRecording(why)) << "cannot record the private server: " << why;
   }
 
   void TearDown() override { SetSoundBackend(nullptr); }
