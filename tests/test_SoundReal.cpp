@@ -1,10 +1,10 @@
 // Plays real WAVs through the game's sound backend into a private sound server whose only sink is
 // a null sink, records that sink's monitor, and compares what came out with the WAV's samples at
-// the expected gain. Every case runs against a PulseAudio server and against a PipeWire server
-// with its PulseAudio service, and also when the server or its only sink goes away and comes back.
-// The cases of a server whose programs are not installed are skipped, naming the missing programs;
-// with ZORVANE_REQUIRE_SOUND_SERVERS=1 (as on CI) they fail instead. An installed server that does
-// not start fails its cases.
+// the expected gain; it also takes the server or its only sink away, at once or from the start,
+// and brings it back. Every case runs against a PulseAudio server and against a PipeWire server
+// with its PulseAudio service. The cases of a server whose programs are not installed are skipped,
+// naming the missing programs; with ZORVANE_REQUIRE_SOUND_SERVERS=1 (as on CI) they fail instead.
+// An installed server that does not start fails its cases.
 #include <gtest/gtest.h>
 
 #include <algorithm>
