@@ -203,8 +203,9 @@ class PrivateSoundServer {
   }
 
   bool StartPulseAudio(std::string& why) {
-    // -n: no default configuration script; every module is named here or loaded later.
-    // --system=false keeps it a per-user server even when the tests run as root (it only warns then).
+    // -n: no default configuration script; every module is named here, or loaded later as the
+    // sink is. --system=false keeps it a per-user server even when the tests run as root (it
+    // only warns then).
     QProcess& server =
         Launch("pulseaudio",
                {"-n", "--daemonize=no", "--system=false", "--use-pid-file=no", "--exit-idle-time=-1",
