@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -40,17 +41,20 @@ constexpr pa_usec_t kCorkAfterUsec = 1000000;
 // Without a server, a sound tries to connect again when the last try is this long ago.
 constexpr pa_usec_t kReconnectUsec = 3000000;
 
-// One sample of the given WAV storage as -1.0 - 1.0.
+// One sample of the given WAV storage as -1.0 - 1.0. A float sample may hold anything: one that
+// is not a number or infinite is silence, and one beyond full scale is full scale, so that no
+// volume setting can leave a damaged file loud.
 float SampleAt(const unsigned char* p, uint16_t sampleFormat, uint16_t bits) {
   if (sampleFormat == 3) {
-    if (bits == 32) {
-      float value;
-      std::memcpy(&value, p, sizeof value);
-      return value;
-    }
     double value;
-    std::memcpy(&value, p, sizeof value);
-    return static_cast<float>(value);
+    if (bits == 32) {
+      float single;
+      std::memcpy(&single, p, sizeof single);
+      value = single;
+    } else {
+      std::memcpy(&value, p, sizeof value);
+    }
+    return std::isfinite(value) ? static_cast<float>(std::clamp(value, -1.0, 1.0)) : 0.0f;
   }
   switch (bits) {
     case 8:

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <optional>
 #include <string_view>
 
@@ -388,6 +390,51 @@ TEST_P(SoundReal, EveryStorageIsHeardAtItsLevelAndLength) {
     EXPECT_NEAR(Level(Samples(), mark, Samples().size()), 32767 * Amplitude, 32767 * Amplitude * 0.1)
         << c.what;
     EXPECT_NEAR(HeardSeconds(Samples(), mark, Samples().size()), Seconds, 0.05) << c.what;
+  }
+}
+
+// A float sound whose samples are damaged (not a number, infinite, or far beyond full scale) is
+// heard no louder than a sound at full scale at the same volume: the quietest step stays quiet,
+// and the rest of the sound is still heard.
+TEST_P(SoundReal, DamagedFloatSamplesAreNoLouderThanTheirVolume) {
+  struct Case {
+    const char* what;
+    uint16_t bits;
+    double damaged;
+  };
+  const Case cases[] = {
+      {"32-bit NaN", 32, std::nan("")}, {"32-bit +Inf", 32, INFINITY}, {"32-bit -Inf", 32, -INFINITY},
+      {"32-bit 1e30", 32, 1e30},        {"32-bit -1e30", 32, -1e30},   {"64-bit NaN", 64, std::nan("")},
+      {"64-bit +Inf", 64, INFINITY},    {"64-bit 1e300", 64, 1e300},
+  };
+  constexpr int32_t QuietestStep = 8;  // a gain of 0.06
+  constexpr double Gain = 0.06;
+  SoundPlayer player;
+  player.SetVolume(QuietestStep);
+  for (const Case& c : cases) {
+    // A tone at half scale with every eighth sample damaged.
+    const std::filesystem::path file = dir_.filePath(c.what + QString(".wav")).toStdString();
+    WriteWav(file, Tone(440, 0.2, 0.5), {.format = 3, .bits = c.bits});
+    std::string bytes(c.bits / 8, '\0');
+    if (c.bits == 32) {
+      const float single = static_cast<float>(c.damaged);
+      std::memcpy(bytes.data(), &single, sizeof single);
+    } else {
+      std::memcpy(bytes.data(), &c.damaged, sizeof c.damaged);
+    }
+    std::fstream wav(file, std::ios::in | std::ios::out | std::ios::binary);
+    for (size_t i = 0; i < static_cast<size_t>(0.2 * Rate); i += 8)
+      wav.seekp(static_cast<std::streamoff>(44 + i * bytes.size())).write(bytes.data(), bytes.size());
+    wav.close();
+
+    std::shared_ptr<Sound> sound = Sound::Open(FolderItem(file));
+    ASSERT_NE(sound, nullptr) << c.what;
+    const size_t mark = Samples().size();
+    player.Play(sound);
+    ASSERT_TRUE(WaitUntilOver([&] { return sound->IsPlaying(); })) << c.what << " did not finish sounding";
+    const int peak = PeakLevel(Samples(), mark, Samples().size());
+    EXPECT_GT(peak, LoudLevel) << c.what << ": the sound around the damage should still be heard";
+    EXPECT_LE(peak, 32767 * Gain + SampleTolerance) << c.what;
   }
 }
 
