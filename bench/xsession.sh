@@ -1,6 +1,7 @@
 # Shared by idle_cost.sh and screenshots.sh (sourced, not run): a private X server and
 # PulseAudio server for the programs under measurement, and helpers to watch their windows.
-# Needs Xvfb, xdotool and, for sound, pulseaudio (scripts/setup.sh installs them).
+# Needs Xvfb, xdotool and, for sound, pulseaudio (scripts/setup.sh --tests installs them; pulseaudio
+# only where no sound server is installed).
 
 SESSION_DIR=$(mktemp -d)
 XVFB_PID=""
