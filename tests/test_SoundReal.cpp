@@ -438,17 +438,35 @@ TEST_P(SoundReal, DamagedFloatSamplesAreNoLouderThanTheirVolume) {
   }
 }
 
-// When the server goes away, the sound playing ends and a sound played then is not heard; once
-// the server is back, sounds are heard again, whole.
-TEST_P(SoundReal, SoundComesBackWhenTheServerIsKilledAndStartedAgain) {
+// When the server or its only sink goes away under a playing sound (as when the only output
+// device is unplugged), the sound ends, the game goes on and a sound played then is not heard;
+// once it is back, sounds are heard again, whole.
+TEST_P(SoundReal, SoundComesBackWhenTheServerOrItsOnlySinkGoesAndComesBack) {
   std::vector<int16_t> samples;
   std::shared_ptr<Sound> tone = OpenTone("tone.wav", 440, 0.05, 0.5, &samples);
   std::shared_ptr<Sound> longTone = OpenTone("long.wav", 330, 3, 0.5);
   ASSERT_TRUE(tone && longTone);
   const std::vector<double> expected = AtGain(samples, 1);
-  PlayWhole(*tone, expected, "before the server is killed");
-  EndsWhenTakenAway(*longTone, "the server went away", [&] { server_.Kill(); });
-  SilentUntilBack(*tone, expected, "after the server came back", [&] { RestartServer(); });
+  struct Case {
+    std::string what;
+    std::function<void()> takeAway, bringBack;
+  };
+  const Case cases[] = {
+      {"the server", [&] { server_.Kill(); }, [&] { RestartServer(); }},
+      {"the only sink",
+       [&] {
+         std::string why;
+         ASSERT_TRUE(server_.UnloadSink(why)) << why;
+       },
+       [&] { LoadSink(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayWhole(*tone, expected, "before " + c.what + " went away");
+    EndsWhenTakenAway(*longTone, c.what + " went away", c.takeAway);
+    SilentUntilBack(*tone, expected, "after " + c.what + " came back", c.bringBack);
+    if (HasFatalFailure()) return;
+  }
 }
 
 // A server that starts after the game made its sound backend is used once it is there.
@@ -458,23 +476,6 @@ TEST_P(SoundReal, SoundStartsWhenTheServerStartsLate) {
   std::shared_ptr<Sound> tone = OpenTone("tone.wav", 440, 0.05, 0.5, &samples);
   ASSERT_NE(tone, nullptr) << "a sound should load without a server";
   SilentUntilBack(*tone, AtGain(samples, 1), "once the server is there", [&] { RestartServer(); });
-}
-
-// When the only sink goes away under a playing sound, as when the only output device is unplugged,
-// the sound ends and the game goes on, silent; once a sink is there again, sounds are heard again,
-// whole.
-TEST_P(SoundReal, SoundComesBackWhenTheOnlySinkIsUnloadedAndLoadedAgain) {
-  std::vector<int16_t> samples;
-  std::shared_ptr<Sound> tone = OpenTone("tone.wav", 440, 0.05, 0.5, &samples);
-  std::shared_ptr<Sound> longTone = OpenTone("long.wav", 330, 3, 0.5);
-  ASSERT_TRUE(tone && longTone);
-  const std::vector<double> expected = AtGain(samples, 1);
-  PlayWhole(*tone, expected, "before the sink is unloaded");
-  EndsWhenTakenAway(*longTone, "the sink went away", [&] {
-    std::string why;
-    ASSERT_TRUE(server_.UnloadSink(why)) << why;
-  });
-  SilentUntilBack(*tone, expected, "once a sink is there again", [&] { LoadSink(); });
 }
 
 // A server with no sink at all when the game first connects leaves the game silent, and the
