@@ -122,6 +122,16 @@ class HandedToBoundUser {
   bool done_;
 };
 
+// Runs action in a child process after setup; the child's answer, nullopt when setup failed.
+inline std::optional<bool> RunInChild(bool (*setup)(), const std::function<bool()>& action) {
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(!setup() ? 2 : action() ? 0 : 1);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 2) return std::nullopt;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // Runs action in a child process that file permissions bind: this user, or, when the tests run as
 // root, the user nobody, to whom folder and everything in it are handed for the while. The
 // child's answer; nullopt when it could not become that user.
@@ -129,13 +139,5 @@ inline std::optional<bool> RunBoundByPermissions(const fs::path& folder,
                                                  const std::function<bool()>& action) {
   HandedToBoundUser handed(folder);
   if (!handed.Done()) return std::nullopt;
-  pid_t child = ::fork();
-  if (child == 0) {
-    if (!BecomeBoundByPermissions()) ::_exit(2);
-    ::_exit(action() ? 0 : 1);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 2) return std::nullopt;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return RunInChild(BecomeBoundByPermissions, action);
 }

@@ -6,12 +6,10 @@
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -252,16 +250,6 @@ bool RefuseModeChanges() {
   sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
   return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
          ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
-}
-
-// Runs action in a child process after setup; the child's answer, nullopt when setup failed.
-std::optional<bool> RunInChild(bool (*setup)(), const std::function<bool()>& action) {
-  pid_t child = ::fork();
-  if (child == 0) ::_exit(!setup() ? 2 : action() ? 0 : 1);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 2) return std::nullopt;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 TEST_F(ShadowFilerTest, ReplacedFileKeepsItsPermissionsWhereTheyAreHardToSet) {
